@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include "host/DialogHost.h"
+#include "platform/Visibility.h"
+
+namespace zu::variable::dialog {
+
+// The container of the host's dialog into which the page builds its widgets.
+class ZU_SHARED_TYPE PageHostWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  // Holds the place of the host's first own operation, which the page never calls.
+  virtual void reserved() = 0;
+  virtual DialogHost* dialogHost() = 0;
+};
+
+}  // namespace zu::variable::dialog
