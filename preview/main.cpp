@@ -1,56 +1,130 @@
-// logging-page-preview: loads the Logging page module the way the host's
-// dialog does and reports what the page says of itself.
+// logging-page-preview: shows the Logging page module in a dialog that treats
+// it as the host's variable-properties dialog does, or, without a window,
+// takes screenshots of it and saves through it.
 #include <QApplication>
 #include <QDir>
-#include <QLibrary>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 
-#include "boundary/GetInterface.h"
-#include "boundary/PageInterfaceId.h"
+#include "preview/PageModule.h"
+#include "preview/PreviewDialog.h"
+#include "preview/PreviewError.h"
+#include "preview/PreviewOptions.h"
+#include "preview/VariablesFile.h"
 
 namespace {
 
-QString fromWide(const zu::tarn::WideChar* text) {
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(text));
+using zu::preview::PreviewDialog;
+using zu::preview::PreviewError;
+using zu::preview::PreviewOptions;
+using zu::preview::VariablesFile;
+
+void say(const QString& line) {
+  std::fprintf(stderr, "logging-page-preview: %s\n", qPrintable(line));
 }
 
-int fail(const QString& message) {
-  std::fprintf(stderr, "logging-page-preview: %s\n", qPrintable(message));
-  return 2;
+[[noreturn]] void fileFailure(const QString& message) {
+  throw PreviewError(message, PreviewError::kFileStatus);
+}
+
+void installTranslation(const QString& path, QTranslator& translator) {
+  if (path.isEmpty()) {
+    return;
+  }
+  if (!translator.load(path)) {
+    fileFailure(QStringLiteral("%1: cannot load the translation").arg(path));
+  }
+  QCoreApplication::installTranslator(&translator);
+}
+
+zu::preview::VariablesDocument readVariables(const QString& path) {
+  if (!path.isEmpty()) {
+    return VariablesFile::read(path);
+  }
+  QFile sample(QStringLiteral(":/sample-variables.json"));
+  sample.open(QIODevice::ReadOnly);
+  return VariablesFile::parse(sample.readAll(), QStringLiteral("the embedded sample"));
+}
+
+QString screenshotName(int index, const QString& variable) {
+  QString safe = variable;
+  safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+  return QStringLiteral("%1-%2.png").arg(index + 1, 2, 10, QLatin1Char('0')).arg(safe);
+}
+
+void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
+  QDir dir(dirPath);
+  if (!dir.mkpath(QStringLiteral("."))) {
+    fileFailure(QStringLiteral("%1: cannot make the folder").arg(dirPath));
+  }
+  for (int index = 0; index < dialog.variableCount(); ++index) {
+    dialog.selectVariable(index);
+    QCoreApplication::processEvents();
+    const QString path = dir.filePath(screenshotName(index, dialog.variableName(index)));
+    if (!dialog.grab().save(path, "PNG")) {
+      fileFailure(QStringLiteral("%1: cannot write the screenshot").arg(path));
+    }
+    say(QStringLiteral("screenshot: %1").arg(QFileInfo(path).absoluteFilePath()));
+  }
+}
+
+void applyAll(PreviewDialog& dialog, const QString& outputPath) {
+  for (int index = 0; index < dialog.variableCount(); ++index) {
+    dialog.selectVariable(index);
+  }
+  if (!dialog.apply()) {
+    fileFailure(dialog.statusText());
+  }
+  say(outputPath.isEmpty() ? QStringLiteral("saved: in memory only (no file to write to)")
+                           : QStringLiteral("saved: %1").arg(outputPath));
+}
+
+int runHeadless(PreviewDialog& dialog, const PreviewOptions& options) {
+  // Laid out and painted as on screen, but never mapped to one.
+  dialog.setAttribute(Qt::WA_DontShowOnScreen);
+  dialog.show();
+  if (!options.screenshotDir.isEmpty()) {
+    writeScreenshots(dialog, options.screenshotDir);
+  }
+  if (options.apply) {
+    applyAll(dialog, options.outputPath);
+  }
+  if (options.print) {
+    QTextStream(stdout) << VariablesFile::toJson(dialog.document());
+  }
+  return 0;
+}
+
+int run(const PreviewOptions& options) {
+  QTranslator translator;
+  installTranslation(options.translationPath, translator);
+  zu::preview::VariablesDocument document = readVariables(options.variablesPath);
+  const zu::preview::PageModule module(options.modulePath);
+  PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
+  if (options.headless()) {
+    return runHeadless(dialog, options);
+  }
+  dialog.exec();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const QStringList arguments = QApplication::arguments();
-  const QString modulePath = arguments.size() > 1
-                                 ? arguments.at(1)
-                                 : QDir(QApplication::applicationDirPath()).filePath("logging");
-
-  QLibrary library(modulePath);
-  if (!library.load()) {
-    return fail(
-        QStringLiteral("cannot load the module %1: %2").arg(modulePath, library.errorString()));
+  QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
+  const PreviewOptions options = PreviewOptions::parse(application);
+  try {
+    return run(options);
+  } catch (const PreviewError& failure) {
+    say(failure.message());
+    return failure.exitStatus();
+  } catch (const std::exception& failure) {
+    say(QStringLiteral("the page failed: %1").arg(QString::fromLocal8Bit(failure.what())));
+    return 3;
   }
-  auto getInterface = reinterpret_cast<GetInterfaceFunction>(library.resolve("GetInterface"));
-  if (getInterface == nullptr) {
-    return fail(QStringLiteral("%1 has no GetInterface").arg(library.fileName()));
-  }
-  zu::variable::dialog::QtPage* page = getInterface(zu::variable::dialog::kPageInterfaceId);
-  if (page == nullptr) {
-    return fail(QStringLiteral("%1 offers no page").arg(library.fileName()));
-  }
-  page->addRef();
-
-  QTextStream out(stdout);
-  out << "module: " << library.fileName() << "\n";
-  out << "title: " << fromWide(page->title()->c_str()) << "\n";
-  const auto* groups = page->groupNames();
-  for (const auto* group = groups->begin; group != groups->end; ++group) {
-    out << "group: " << fromWide(group->c_str()) << "\n";
-  }
-  page->release();
-  return 0;
 }

@@ -1,0 +1,45 @@
+#include "preview/PageSlot.h"
+
+#include "preview/PreviewEvent.h"
+
+namespace zu::preview {
+
+PageSlot::PageSlot(const PageModule& module, PreviewCatalog& catalog,
+                   PreviewEnvironment& environment, HelpViewer& help,
+                   PreviewPropertySet& propertySet)
+    : host(catalog, environment, help), set(propertySet), page(module.takePage()) {
+  try {
+    widget = new PreviewContainer(&host);
+    page->createWidgets(widget.data());
+    page->load(&set);
+  } catch (...) {
+    end();
+    throw;
+  }
+}
+
+PageSlot::~PageSlot() { end(); }
+
+void PageSlot::end() {
+  host.pageEvents().dropListeners();
+  page->release();
+  delete widget.data();
+}
+
+void PageSlot::save(bool enabled) {
+  if (widget) {
+    page->save(&set, enabled);
+  }
+}
+
+void PageSlot::changeDataType(variable::TypeHandle type) {
+  set.setDataType(type);
+  if (widget) {
+    PreviewEvent event(PreviewEvent::kDataTypeChanged, &set);
+    host.pageEvents().deliver(&event);
+  }
+}
+
+bool PageSlot::help() { return widget && page->help(); }
+
+}  // namespace zu::preview

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+
+#include "host/QtPage.h"
+#include "preview/PageModule.h"
+#include "preview/PreviewContainer.h"
+#include "preview/PreviewDialogHost.h"
+#include "preview/PreviewPropertySet.h"
+
+namespace zu::preview {
+
+// One variable's page in the dialog, in the order the host keeps: a new page
+// taken with addRef, createWidgets once into a container of its own, load
+// with the variable's set; events go to it through its own event source.
+// Destruction drops the page's listener before the last release, and only then
+// deletes the container with the page's widgets.
+class PageSlot {
+ public:
+  PageSlot(const PageModule& module, PreviewCatalog& catalog, PreviewEnvironment& environment,
+           HelpViewer& help, PreviewPropertySet& propertySet);
+  PageSlot(const PageSlot&) = delete;
+  PageSlot& operator=(const PageSlot&) = delete;
+  ~PageSlot();
+
+  // The container; whoever shows it becomes its Qt parent, the slot stays its owner.
+  PreviewContainer* container() const { return widget.data(); }
+  PreviewPropertySet& propertySet() const { return set; }
+
+  // Each does nothing once the container is gone, since the page's members
+  // would name destroyed widgets.
+  void save(bool enabled);
+  // Gives the variable the new data type and tells the page so.
+  void changeDataType(variable::TypeHandle type);
+  bool help();
+  bool hasHelp() const { return page->hasHelp(); }
+
+ private:
+  void end();
+
+  PreviewDialogHost host;
+  PreviewPropertySet& set;
+  variable::dialog::QtPage* page;
+  QPointer<PreviewContainer> widget;
+};
+
+}  // namespace zu::preview

@@ -1,0 +1,10 @@
+#include "preview/PreviewContainer.h"
+
+namespace zu::preview {
+
+PreviewContainer::PreviewContainer(variable::dialog::DialogHost* host, QWidget* parent)
+    : PageHostWidget(parent), host(host) {}
+
+void PreviewContainer::reserved() {}
+
+}  // namespace zu::preview

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+#include "preview/DataTypeTable.h"
+#include "preview/HelpViewer.h"
+#include "preview/PageModule.h"
+#include "preview/PageSlot.h"
+#include "preview/PreviewCatalog.h"
+#include "preview/PreviewEnvironment.h"
+#include "preview/PreviewPropertySet.h"
+#include "preview/VariablesDocument.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTabWidget;
+
+namespace zu::preview {
+
+// The variable-properties dialog of the preview: the variables on the left;
+// on the right the variable's data type, whether it keeps the "Logging" group,
+// and the Logging page in a tab. Each variable gets its own page the first
+// time it is shown, kept until the dialog closes. The dialog edits copies of
+// the variables; OK and Apply save every page opened and write the file.
+class PreviewDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Settings {
+    // Where OK and Apply write; empty: nowhere, the changes stay in memory.
+    QString outputPath;
+    bool managerTool = false;
+  };
+
+  PreviewDialog(const PageModule& module, VariablesDocument document, Settings settings,
+                QWidget* parent = nullptr);
+  ~PreviewDialog() override;
+
+  int variableCount() const { return static_cast<int>(sets.size()); }
+  QString variableName(int index) const;
+  void selectVariable(int index);
+  // Saves every page opened so far as OK does and writes the file. False when
+  // the file could not be written; the status line tells why.
+  bool apply();
+  // The variables as the last apply left them.
+  const VariablesDocument& document() const { return saved; }
+  QString statusText() const;
+  const HelpViewer& helpViewer() const { return help; }
+
+ private:
+  void buildWidgets(const QString& pageTitle);
+  void showVariable(int index);
+  void chooseDataType(int selectorIndex);
+  void showHelp();
+  void pressOk();
+  PageSlot& slotFor(int index);
+  VariableRecord currentRecord(int index) const;
+  void showStatus(const QString& text);
+  // Runs a page operation for a button or a selector, where an exception
+  // cannot pass to Qt's event loop: it ends in the status line instead.
+  template <typename Action>
+  void guarded(Action action);
+
+  const PageModule& module;
+  VariablesDocument saved;
+  Settings settings;
+  DataTypeTable types;
+  PreviewCatalog catalog;
+  PreviewEnvironment environment;
+  HelpViewer help;
+  std::vector<std::unique_ptr<PreviewPropertySet>> sets;
+  std::vector<bool> groupEnabled;
+  // After the sets and the services the pages use, so destroyed before them.
+  std::vector<std::unique_ptr<PageSlot>> pageSlots;
+  int current = -1;
+
+  QListWidget* variableList = nullptr;
+  QComboBox* dataTypeSelector = nullptr;
+  QCheckBox* enabledBox = nullptr;
+  QTabWidget* tabs = nullptr;
+  QStackedWidget* pageStack = nullptr;
+  QLabel* status = nullptr;
+  QDialogButtonBox* buttons = nullptr;
+};
+
+}  // namespace zu::preview

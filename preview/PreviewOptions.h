@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace zu::preview {
+
+// The command line of the preview.
+struct PreviewOptions {
+  QString modulePath;
+  QString variablesPath;  // empty: the embedded sample
+  QString outputPath;     // where OK and Apply write: the variables file unless given
+  QString translationPath;
+  QString screenshotDir;
+  bool managerTool = false;
+  bool apply = false;
+  bool print = false;
+
+  // Without a window: screenshots, saving and printing, then the program ends.
+  bool headless() const { return !screenshotDir.isEmpty() || apply || print; }
+
+  // Ends the program on --help, --version or a bad command line, as
+  // QCommandLineParser does.
+  static PreviewOptions parse(const QCoreApplication& application);
+};
+
+}  // namespace zu::preview
