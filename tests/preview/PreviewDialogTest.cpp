@@ -1,0 +1,262 @@
+// The preview's dialog in this process with the real module: what a person
+// does with the widgets ends up in the variables file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "preview/PageModule.h"
+#include "preview/PreviewDialog.h"
+#include "preview/VariablesFile.h"
+#include "tests/preview/VariablesFixture.h"
+#include "tests/support/TaskAllocatorProbe.h"
+
+namespace {
+
+using zu::preview::PageModule;
+using zu::preview::PreviewDialog;
+using zu::preview::VariablesFile;
+using zu::testing::TaskAllocatorProbe;
+using zu::testing::VariablesFixture;
+
+const char* const kAnalog = "zu::variable::dialog::plugins::AnalogPane";
+const char* const kString = "zu::variable::dialog::plugins::StringPane";
+const char* const kCustom = "zu::variable::dialog::plugins::CustomPane";
+
+const PageModule& module() {
+  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
+  return loaded;
+}
+
+class PreviewDialogTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreviewDialog> open(bool managerTool = false) {
+    auto dialog =
+        std::make_unique<PreviewDialog>(module(), VariablesFile::read(file.path()),
+                                        PreviewDialog::Settings{file.path(), managerTool});
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return dialog;
+  }
+
+  static QWidget* page(PreviewDialog& dialog) {
+    return dialog.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget();
+  }
+
+  // The class of the one pane on show in the page.
+  static std::string paneOnShow(PreviewDialog& dialog) {
+    std::string shown;
+    for (QWidget* widget : page(dialog)->findChildren<QWidget*>()) {
+      const std::string name = widget->metaObject()->className();
+      if ((name == kAnalog || name == kString || name == kCustom) && widget->isVisible()) {
+        EXPECT_TRUE(shown.empty()) << "two panes on show: " << shown << ", " << name;
+        shown = name;
+      }
+    }
+    return shown;
+  }
+
+  static QCheckBox* checkBox(PreviewDialog& dialog, const QString& text) {
+    for (QCheckBox* box : page(dialog)->findChildren<QCheckBox*>()) {
+      if (box->text() == text) {
+        return box;
+      }
+    }
+    return nullptr;
+  }
+
+  static QDoubleSpinBox* deadbandBox(PreviewDialog& dialog) {
+    for (QDoubleSpinBox* box : page(dialog)->findChildren<QDoubleSpinBox*>()) {
+      if (box->suffix() == QLatin1String(" %")) {
+        return box;
+      }
+    }
+    return nullptr;
+  }
+
+  // A click on the box's indicator: a box wider than its text takes no click
+  // beside the text.
+  static void tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(box->height() / 2, box->height() / 2));
+  }
+
+  static void press(PreviewDialog& dialog, QDialogButtonBox::StandardButton which) {
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+  }
+
+  // As a choice from the selector's list does.
+  static void chooseType(PreviewDialog& dialog, const QString& type) {
+    auto* selector = dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
+    const int index = selector->findText(type);
+    ASSERT_GE(index, 0) << type.toStdString();
+    selector->setCurrentIndex(index);
+    emit selector->activated(index);
+  }
+
+  static void selectVariable(PreviewDialog& dialog, const QString& name) {
+    for (int index = 0; index < dialog.variableCount(); ++index) {
+      if (dialog.variableName(index) == name) {
+        dialog.selectVariable(index);
+        return;
+      }
+    }
+    FAIL() << "no variable " << name.toStdString();
+  }
+
+  QJsonObject savedProperties(const QString& name) const {
+    return file.variable(name).value("properties").toObject();
+  }
+
+  QJsonObject originalVariable(const QString& name) const {
+    return VariablesFixture::variableIn(QJsonDocument::fromJson(file.original()).object(), name);
+  }
+
+  VariablesFixture file;
+};
+
+TEST_F(PreviewDialogTest, ClickedBoxAndTypedDeadbandAreWrittenByOk) {
+  auto dialog = open();
+  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
+  QDoubleSpinBox* deadband = deadbandBox(*dialog);
+  ASSERT_NE(events, nullptr);
+  ASSERT_NE(deadband, nullptr);
+  ASSERT_TRUE(events->isChecked());
+  EXPECT_DOUBLE_EQ(deadband->value(), 5.0);
+
+  tick(events);
+  QTest::keyClick(deadband, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(deadband, QStringLiteral("12.5"));
+  press(*dialog, QDialogButtonBox::Ok);
+
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  const QJsonObject saved = file.variable("Tank.Level");
+  EXPECT_EQ(saved.value("dataType").toString(), "Float64");
+  EXPECT_EQ(saved.value("groups").toArray(), QJsonArray{"Logging"});
+  const QJsonObject properties = saved.value("properties").toObject();
+  EXPECT_EQ(properties.value("Logging:LogEvents"), QJsonValue(false));
+  EXPECT_DOUBLE_EQ(properties.value("Logging:Deadband").toDouble(), 0.125);
+  EXPECT_EQ(properties.value("Logging:LogData"), QJsonValue(true));
+  EXPECT_DOUBLE_EQ(properties.value("Logging:ValueRes").toDouble(), 0.1);
+  for (const char* other : {"Batch.Comment", "Recipe.Header", "Station.Code"}) {
+    EXPECT_EQ(file.variable(other), originalVariable(other)) << other;
+  }
+}
+
+TEST_F(PreviewDialogTest, CancelWritesNothing) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  press(*dialog, QDialogButtonBox::Cancel);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+TEST_F(PreviewDialogTest, UncheckedGroupBoxTakesTheGroupOutOnOk) {
+  auto dialog = open();
+  auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"));
+  ASSERT_TRUE(keep->isChecked());
+  tick(keep);
+  press(*dialog, QDialogButtonBox::Ok);
+  const QJsonObject saved = file.variable("Tank.Level");
+  EXPECT_EQ(saved.value("groups").toArray(), QJsonArray());
+  EXPECT_TRUE(saved.value("properties").toObject().isEmpty());
+}
+
+TEST_F(PreviewDialogTest, NumericToCustomKindAndBackShowsThePaneAndSavesIt) {
+  auto dialog = open();
+  ASSERT_EQ(paneOnShow(*dialog), kAnalog);
+
+  chooseType(*dialog, "Structure");
+  EXPECT_EQ(paneOnShow(*dialog), kCustom);
+  press(*dialog, QDialogButtonBox::Apply);
+  QJsonObject saved = file.variable("Tank.Level");
+  EXPECT_EQ(saved.value("dataType").toString(), "Structure");
+  QJsonObject properties = saved.value("properties").toObject();
+  EXPECT_EQ(properties.value("Logging:LogData"), QJsonValue(true));
+  EXPECT_EQ(properties.value("Logging:LogEvents"), QJsonValue(true));
+
+  chooseType(*dialog, "Float64");
+  EXPECT_EQ(paneOnShow(*dialog), kAnalog);
+  EXPECT_DOUBLE_EQ(deadbandBox(*dialog)->value(), 5.0);
+  press(*dialog, QDialogButtonBox::Ok);
+  saved = file.variable("Tank.Level");
+  EXPECT_EQ(saved.value("dataType").toString(), "Float64");
+  properties = saved.value("properties").toObject();
+  EXPECT_EQ(properties.value("Logging:LogData"), QJsonValue(true));
+  EXPECT_EQ(properties.value("Logging:LogEvents"), QJsonValue(true));
+  EXPECT_DOUBLE_EQ(properties.value("Logging:ValueRes").toDouble(), 0.1);
+  EXPECT_DOUBLE_EQ(properties.value("Logging:Deadband").toDouble(), 0.05);
+}
+
+struct SwitchCase {
+  const char* variable;
+  const char* paneBefore;
+  const char* newType;
+  const char* paneAfter;
+};
+
+class TypeSwitchTest : public PreviewDialogTest,
+                       public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(TypeSwitchTest, PageFollowsTheNewTypesOuterPane) {
+  const SwitchCase& row = GetParam();
+  auto dialog = open();
+  selectVariable(*dialog, row.variable);
+  ASSERT_EQ(paneOnShow(*dialog), row.paneBefore);
+  chooseType(*dialog, row.newType);
+  EXPECT_EQ(paneOnShow(*dialog), row.paneAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TypeSwitchTest,
+    ::testing::Values(SwitchCase{"Tank.Level", kAnalog, "Structure", kCustom},
+                      SwitchCase{"Tank.Level", kAnalog, "FixedText", kCustom},  // custom only
+                      // Numeric to string keeps the outer pane, so the page stays.
+                      SwitchCase{"Tank.Level", kAnalog, "String", kAnalog},
+                      SwitchCase{"Batch.Comment", kString, "Structure", kCustom},
+                      SwitchCase{"Recipe.Header", kCustom, "Float64", kAnalog},
+                      SwitchCase{"Recipe.Header", kCustom, "String", kString}));
+
+struct HelpCase {
+  bool managerTool;
+  const char* helpFile;
+};
+
+class HelpTest : public PreviewDialogTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, HelpButtonShowsWhichTopicOfWhichFileThePageAskedFor) {
+  auto dialog = open(GetParam().managerTool);
+  auto* helpButton = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+  ASSERT_TRUE(helpButton->isEnabled());
+  press(*dialog, QDialogButtonBox::Help);
+  ASSERT_EQ(dialog->helpViewer().requests().size(), 1u);
+  EXPECT_EQ(dialog->helpViewer().requests()[0].topic, "logging_page.html");
+  EXPECT_EQ(dialog->helpViewer().requests()[0].helpFile, GetParam().helpFile);
+  EXPECT_TRUE(dialog->statusText().contains(GetParam().helpFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, HelpTest,
+                         ::testing::Values(HelpCase{false, "quillon.chm"},
+                                           HelpCase{true, "bramblet.chm"}));
+
+TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
+  module();
+  const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
+  {
+    auto dialog = open();
+    for (int index = 0; index < dialog->variableCount(); ++index) {
+      dialog->selectVariable(index);
+    }
+    EXPECT_GE(TaskAllocatorProbe::liveBlocks(), liveBefore + dialog->variableCount());
+  }
+  EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
+}
+
+}  // namespace

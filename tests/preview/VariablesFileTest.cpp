@@ -1,0 +1,154 @@
+// The variables file: what it reads, what it refuses and where it says the
+// fault is, and what it writes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <limits>
+
+#include "preview/PreviewError.h"
+#include "preview/VariablesFile.h"
+
+namespace {
+
+using zu::preview::PreviewError;
+using zu::preview::VariablesDocument;
+using zu::preview::VariablesFile;
+
+const char* const kGood = R"({
+  "dataTypes": [{"name": "Float64", "kind": 1}, {"name": "Code", "kind": 11, "customOnly": true}],
+  "enumerations": {"Logging:LogFormat": ["Text", "Binary"]},
+  "variables": [
+    {"name": "A", "dataType": "Float64", "groups": ["Logging"],
+     "properties": {"Logging:LogData": false, "Logging:Deadband": 0.125,
+                    "Logging:ValueRes": {"double": "-inf"}, "Logging:LogFormat": "Binary"}},
+    {"name": "B", "dataType": "Code"}
+  ]
+})";
+
+TEST(VariablesFileTest, ReadsTypesEnumerationsAndTypedProperties) {
+  const VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  ASSERT_EQ(document.dataTypes.size(), 2u);
+  EXPECT_EQ(document.dataTypes[1].name, "Code");
+  EXPECT_EQ(document.dataTypes[1].kind, 11);
+  EXPECT_TRUE(document.dataTypes[1].customOnly);
+  EXPECT_FALSE(document.dataTypes[0].customOnly);
+  EXPECT_EQ(document.enumerations.value("Logging:LogFormat"), (QStringList{"Text", "Binary"}));
+  ASSERT_EQ(document.variables.size(), 2u);
+  const auto& a = document.variables[0].properties;
+  EXPECT_EQ(std::get<bool>(a.at("Logging:LogData")), false);
+  EXPECT_EQ(std::get<double>(a.at("Logging:Deadband")), 0.125);
+  EXPECT_EQ(std::get<double>(a.at("Logging:ValueRes")), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(std::get<std::string>(a.at("Logging:LogFormat")), "Binary");
+  EXPECT_EQ(document.variables[0].groups, QStringList{"Logging"});
+  EXPECT_TRUE(document.variables[1].groups.isEmpty());
+  EXPECT_TRUE(document.variables[1].properties.empty());
+}
+
+class DoubleRoundTripTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(DoubleRoundTripTest, WrittenDoubleReadsBackBitForBit) {
+  VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  document.variables[0].properties["Logging:Deadband"] = GetParam();
+  const VariablesDocument again = VariablesFile::parse(VariablesFile::toJson(document), "again");
+  const double read = std::get<double>(again.variables[0].properties.at("Logging:Deadband"));
+  if (std::isnan(GetParam())) {
+    EXPECT_TRUE(std::isnan(read));
+  } else {
+    // Equal as doubles; JSON keeps no sign of a zero.
+    EXPECT_EQ(read, GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DoubleRoundTripTest,
+                         ::testing::Values(0.1, 0.01 * 12.5, 1e-300, 1.7976931348623157e308, -0.0,
+                                           3.0, std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()));
+
+TEST(VariablesFileTest, NonFiniteDoublesAreWrittenAsTaggedTexts) {
+  VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  document.variables[0].properties["Logging:Deadband"] = std::nan("");
+  const QJsonObject top = QJsonDocument::fromJson(VariablesFile::toJson(document)).object();
+  const QJsonObject properties = top["variables"].toArray()[0].toObject()["properties"].toObject();
+  EXPECT_EQ(properties["Logging:Deadband"].toObject(), (QJsonObject{{"double", "nan"}}));
+  EXPECT_EQ(properties["Logging:ValueRes"].toObject(), (QJsonObject{{"double", "-inf"}}));
+}
+
+TEST(VariablesFileTest, WrittenDocumentReadsBackTheSame) {
+  const VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  const QByteArray once = VariablesFile::toJson(document);
+  EXPECT_EQ(VariablesFile::toJson(VariablesFile::parse(once, "once")), once);
+}
+
+struct BadCase {
+  const char* label;
+  const char* json;
+  const char* message;  // after "bad.json: "
+};
+
+class BadShapeTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadShapeTest, NamesTheFileAndThePlace) {
+  try {
+    VariablesFile::parse(GetParam().json, "bad.json");
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
+    EXPECT_THAT(failure.message().toStdString(),
+                ::testing::StartsWith(std::string("bad.json: ") + GetParam().message));
+  }
+}
+
+#define TYPES R"("dataTypes": [{"name": "F", "kind": 1}])"
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadShapeTest,
+    ::testing::Values(
+        BadCase{"Unterminated", "{\"dataTypes\": [", "not valid JSON at offset "},
+        BadCase{"Empty", "", "not valid JSON at offset 0"},
+        BadCase{"TopLevelArray", "[]", "the top level: expected an object"},
+        BadCase{"UnknownTopKey", "{" TYPES R"(, "variables": [], "extra": 1})",
+                "extra: expected one of: dataTypes, enumerations, variables"},
+        BadCase{"NoVariables", "{" TYPES "}", "variables: expected an array"},
+        BadCase{"NoDataTypes", R"({"variables": []})", "dataTypes: expected an array"},
+        BadCase{"KindNotWhole", R"({"dataTypes": [{"name": "F", "kind": 1.5}], "variables": []})",
+                "dataTypes[0].kind: expected a whole number"},
+        BadCase{"CustomOnlyNotBool",
+                R"({"dataTypes": [{"name": "F", "kind": 1, "customOnly": 1}], "variables": []})",
+                "dataTypes[0].customOnly: expected true or false"},
+        BadCase{"TypeTwice",
+                R"({"dataTypes": [{"name": "F", "kind": 1}, {"name": "F", "kind": 2}],
+                    "variables": []})",
+                "dataTypes[1].name: expected a name no other data type has"},
+        BadCase{"EnumerationNotList",
+                "{" TYPES R"(, "enumerations": {"Logging:LogFormat": "Text"}, "variables": []})",
+                "enumerations[\"Logging:LogFormat\"]: expected an array"},
+        BadCase{"UnknownDataType", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "G"}]})",
+                "variables[0].dataType: expected the name of one of the dataTypes"},
+        BadCase{"PropertiesNotObject", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
+                                             {"name": "B", "dataType": "F", "properties": []}]})",
+                "variables[1].properties: expected an object"},
+        BadCase{"PropertyNull", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                                              "properties": {"Logging:LogData": null}}]})",
+                "variables[0].properties[\"Logging:LogData\"]: expected true, false, a number"},
+        BadCase{"NonFiniteMisspelt", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                              "properties": {"Logging:ValueRes": {"double": "NaN"}}}]})",
+                "variables[0].properties[\"Logging:ValueRes\"].double: expected \"nan\""},
+        BadCase{"TextBeyondLatin1", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                              "properties": {"Logging:LogFormat": "\u20ac"}}]})",
+                "variables[0].properties[\"Logging:LogFormat\"]: expected a text of Latin-1"},
+        BadCase{"GroupTwice", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                              "groups": ["Logging", "Logging"]}]})",
+                "variables[0].groups[1]: expected a group not named before"},
+        BadCase{"VariableTwice", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
+                                             {"name": "A", "dataType": "F"}]})",
+                "variables[1].name: expected a name no other variable has"},
+        BadCase{"VariableNameMissing", "{" TYPES R"(, "variables": [{"dataType": "F"}]})",
+                "variables[0].name: expected a text"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zu::testing {
+
+// A variables file in a folder of its own: a numeric, a string, a custom-kind
+// and a custom-only variable, and one with a value JSON has no number for.
+class VariablesFixture {
+ public:
+  VariablesFixture();
+
+  QString path() const { return dir.filePath(QStringLiteral("variables.json")); }
+  QString folder() const { return dir.path(); }
+  QByteArray original() const { return originalBytes; }
+  QByteArray current() const;
+  // The top level of the file as it is now.
+  QJsonObject read() const;
+  // The variable of that name in the file as it is now; empty when absent.
+  QJsonObject variable(const QString& name) const;
+  static QJsonObject variableIn(const QJsonObject& top, const QString& name);
+  void replace(const QByteArray& bytes);
+
+ private:
+  QTemporaryDir dir;
+  QByteArray originalBytes;
+};
+
+}  // namespace zu::testing
