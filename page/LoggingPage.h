@@ -7,6 +7,7 @@
 #include "host/DialogHost.h"
 #include "host/EventListener.h"
 #include "host/QtPage.h"
+#include "host/TypeHandle.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +40,14 @@ class LoggingPage : public tarn::RefCountedImplementation<QtPage, tarn::RefCount
   void handleEvent(DialogEvent* event) override;
 
  private:
+  // A column holding one new check box with the given text, stored in *checkBox.
+  static QVBoxLayout* makeCheckBoxColumn(const QString& text, QCheckBox** checkBox);
+  // True once createWidgets has installed the whole tree in the container.
+  bool hasWidgets() const;
+  Pane* currentPane() const;
+  // The outer index, 0 (custom pane) or 1 (group box), that the data type calls for.
+  int desiredStackIndex(TypeHandle type);
+
   QStackedWidget* paneStack = nullptr;
   QStackedWidget* typedPaneStack = nullptr;
   QCheckBox* logEventsCheckBox = nullptr;

@@ -8,6 +8,12 @@ namespace zu::testing {
 
 void CallLog::record(std::string call) {
   entries.push_back(call);
+  if (!hookedCall.empty() && call == hookedCall) {
+    hookedCall.clear();
+    std::function<void()> action = std::move(hook);
+    hook = nullptr;
+    action();
+  }
   const bool countReached = callsUntilFailure != 0 && --callsUntilFailure == 0;
   const bool callMatched = !failingCall.empty() && call == failingCall;
   if (callMatched) {
@@ -32,6 +38,11 @@ std::vector<std::string> CallLog::callsTo(std::string_view object) const {
 void CallLog::throwAtCall(std::size_t ordinal) { callsUntilFailure = ordinal; }
 
 void CallLog::throwOn(std::string call) { failingCall = std::move(call); }
+
+void CallLog::runOn(std::string call, std::function<void()> action) {
+  hookedCall = std::move(call);
+  hook = std::move(action);
+}
 
 void CallLog::throwNever() {
   callsUntilFailure = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,17 @@ class CallLog {
   void throwOn(std::string call);
   void throwNever();
 
+  // The first call recorded as exactly this text runs action once, from inside
+  // that call and before any planned failure: a host that calls back into the
+  // page while it is being called.
+  void runOn(std::string call, std::function<void()> action);
+
  private:
   std::vector<std::string> entries;
   std::size_t callsUntilFailure = 0;  // 0: no failure planned by count
   std::string failingCall;
+  std::string hookedCall;
+  std::function<void()> hook;
 };
 
 }  // namespace zu::testing

@@ -13,6 +13,8 @@ void FakeEnvironment::dataTypeKind(variable::TypeHandle type, int* kind, bool* c
                                    int flags) {
   log.record("env.dataTypeKind " + std::to_string(static_cast<std::uint32_t>(type)));
   flagsSeen = flags;
+  kindOnEntry = *kind;
+  customOnlyOnEntry = *customOnly;
   if (leavesKindUnwritten) {
     return;
   }

@@ -20,6 +20,9 @@ class FakeEnvironment : public variable::dialog::HostEnvironment {
   // A host that writes neither the kind nor customOnly.
   void setLeavesKindUnwritten(bool leaves) { leavesKindUnwritten = leaves; }
   int lastFlags() const { return flagsSeen; }
+  // What the last dataTypeKind call found in the kind and in customOnly on entry.
+  int lastKindOnEntry() const { return kindOnEntry; }
+  bool lastCustomOnlyOnEntry() const { return customOnlyOnEntry; }
 
   bool inManagerTool() override;
   void dataTypeKind(variable::TypeHandle type, int* kind, bool* customOnly, int flags) override;
@@ -35,6 +38,8 @@ class FakeEnvironment : public variable::dialog::HostEnvironment {
   bool managerTool = false;
   bool leavesKindUnwritten = false;
   int flagsSeen = -1;
+  int kindOnEntry = -1;
+  bool customOnlyOnEntry = true;
 };
 
 }  // namespace zu::testing
