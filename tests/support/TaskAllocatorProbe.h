@@ -5,10 +5,11 @@
 
 namespace zu::testing {
 
-// The test executable's own task allocator. It defines CoTaskMemAlloc and
-// CoTaskMemFree, exported so that every module of the process (the module
-// under test included) allocates through it; it counts blocks and can be told
-// to fail.
+// The test executable's view of the task allocator: it counts the blocks of
+// every module of the process (the module under test included) and can be told
+// to fail. On Linux it defines CoTaskMemAlloc and CoTaskMemFree, exported so
+// that every module allocates through it; on Windows it watches the system's
+// own allocator through a malloc spy.
 class TaskAllocatorProbe {
  public:
   // Blocks handed out and not yet freed.
@@ -18,7 +19,8 @@ class TaskAllocatorProbe {
   static bool isLive(const void* block);
   // The size asked for when a live block was allocated; 0 for any other address.
   static std::size_t blockSize(const void* block);
-  // Frees of a block that the probe never handed out, or handed out and already took back.
+  // Frees of a block that the probe never handed out, or handed out and already
+  // took back. On Windows the system does not show the probe a free of null.
   static std::int64_t foreignFrees();
 
   // The next `successes` allocations succeed, every later one fails, until
