@@ -1,0 +1,47 @@
+#include "bench/Measure.h"
+
+#include "bench/BenchPropertySet.h"
+#include "bench/HeapCounter.h"
+#include "bench/TaskBlockCounter.h"
+
+namespace zu::bench {
+
+namespace {
+
+bool failed = false;
+
+}  // namespace
+
+Usage usageSoFar() noexcept {
+  return Usage{heapAllocations(), taskBlocks(), BenchPropertySet::stringsReceived()};
+}
+
+Usage operator-(const Usage& after, const Usage& before) noexcept {
+  return Usage{after.heap - before.heap, after.task - before.task, after.strings - before.strings};
+}
+
+Usage& operator+=(Usage& total, const Usage& more) noexcept {
+  total.heap += more.heap;
+  total.task += more.task;
+  total.strings += more.strings;
+  return total;
+}
+
+void fail(benchmark::State& state, const std::string& message) {
+  failed = true;
+  state.SkipWithError(message.c_str());
+}
+
+bool anyFailed() noexcept { return failed; }
+
+void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
+                 const std::string& prefix) {
+  const auto perRun = [runs](std::int64_t value) {
+    return runs > 0 ? static_cast<double>(value) / static_cast<double>(runs) : 0.0;
+  };
+  state.counters[prefix + "heap"] = perRun(total.heap);
+  state.counters[prefix + "task"] = perRun(total.task);
+  state.counters[prefix + "strings"] = perRun(total.strings);
+}
+
+}  // namespace zu::bench

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace zu::bench {
+
+// What an operation cost besides time: heap allocations and task-allocator
+// blocks of its own (the host's are not counted), and the boundary strings it
+// handed to the host's property set.
+struct Usage {
+  std::int64_t heap = 0;
+  std::int64_t task = 0;
+  std::int64_t strings = 0;
+};
+
+Usage usageSoFar() noexcept;
+Usage operator-(const Usage& after, const Usage& before) noexcept;
+Usage& operator+=(Usage& total, const Usage& more) noexcept;
+
+// Reports the benchmark as failed; the whole run then exits with status 1.
+void fail(benchmark::State& state, const std::string& message);
+bool anyFailed() noexcept;
+
+// The running totals of one operation measured again and again.
+class Tally {
+ public:
+  // Runs op once; returns the seconds it took. Allocations are counted outside
+  // the clock readings, so they take no time from the operation.
+  template <typename Op>
+  double run(Op&& op) {
+    const Usage before = usageSoFar();
+    const auto start = std::chrono::steady_clock::now();
+    op();
+    const auto stop = std::chrono::steady_clock::now();
+    total += usageSoFar() - before;
+    const double elapsed = std::chrono::duration<double>(stop - start).count();
+    seconds += elapsed;
+    ++count;
+    return elapsed;
+  }
+
+  double secondsPerRun() const { return count > 0 ? seconds / static_cast<double>(count) : 0.0; }
+  std::int64_t runs() const { return count; }
+  const Usage& usage() const { return total; }
+
+ private:
+  Usage total;
+  double seconds = 0.0;
+  std::int64_t count = 0;
+};
+
+// Counters "heap", "task" and "strings" per run, with the prefix given.
+void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
+                 const std::string& prefix = "");
+
+// Times the operation under test (the subject) against Qt's floor for the same
+// work, alternating the two, one of each per iteration and each timed on its
+// own; after each iteration `between` runs untimed. The benchmark's time is the
+// subject's (it must use manual time); counters give the floor's time per run
+// ("qt_time", in seconds), the ratio of the two and the allocations of both
+// ("heap", "task", "strings" and "qt_heap", "qt_task", "qt_strings"). The
+// totals of both sides are returned for counters of the caller's own.
+struct Comparison {
+  Tally subject;
+  Tally floor;
+};
+
+template <typename Subject, typename Floor, typename Between>
+Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& floor,
+                            Between&& between) {
+  Comparison result;
+  Tally& page = result.subject;
+  Tally& qt = result.floor;
+  bool subjectFirst = true;
+  for (auto _ : state) {
+    double elapsed = 0.0;
+    if (subjectFirst) {
+      elapsed = page.run(subject);
+      qt.run(floor);
+    } else {
+      qt.run(floor);
+      elapsed = page.run(subject);
+    }
+    subjectFirst = !subjectFirst;
+    state.SetIterationTime(elapsed);
+    between();
+  }
+  reportUsage(state, page.usage(), page.runs());
+  reportUsage(state, qt.usage(), qt.runs(), "qt_");
+  state.counters["qt_time"] = qt.secondsPerRun();
+  state.counters["ratio"] =
+      qt.secondsPerRun() > 0.0 ? page.secondsPerRun() / qt.secondsPerRun() : 0.0;
+  return result;
+}
+
+template <typename Subject, typename Floor>
+Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& floor) {
+  return compareWithFloor(state, std::forward<Subject>(subject), std::forward<Floor>(floor), [] {});
+}
+
+// Runs op once per iteration under the benchmark's own clock and reports its
+// allocations per run.
+template <typename Op>
+void countEach(benchmark::State& state, Op&& op) {
+  Usage total;
+  for (auto _ : state) {
+    const Usage before = usageSoFar();
+    op();
+    total += usageSoFar() - before;
+  }
+  reportUsage(state, total, static_cast<std::int64_t>(state.iterations()));
+}
+
+}  // namespace zu::bench
