@@ -20,7 +20,7 @@ class CustomPane : public QWidget, public Pane {
   void save(VariablePropertySet* propertySet) override;
 
  private:
-  QCheckBox* logDataCheckBox;
+  QCheckBox* logDataCheckBox = nullptr;
 };
 
 }  // namespace zu::variable::dialog::plugins

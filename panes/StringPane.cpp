@@ -26,6 +26,12 @@ const tarn::DLLVector<tarn::DLLWString>* formatChoices(DialogHost* dialogHost) {
   return enumeration != nullptr ? enumeration->values() : nullptr;
 }
 
+// The catalog's 16-bit values become item texts as they are, up to the
+// terminating zero; no decoding, so a leading byte order mark stays too.
+QString itemText(const tarn::DLLWString& value) {
+  return QString(reinterpret_cast<const QChar*>(value.c_str()), -1);
+}
+
 // The stored format is 8-bit text, Latin-1 in both directions so that a value
 // saved from an item matches that item again on the next load.
 QString fromStored(const char* text) { return QString::fromLatin1(text); }
@@ -49,8 +55,7 @@ void StringPane::addChoices(DialogHost* dialogHost) {
     return;
   }
   for (const tarn::DLLWString* choice = choices->begin; choice != choices->end; ++choice) {
-    formatComboBox->addItem(QString::fromUtf16(reinterpret_cast<const char16_t*>(choice->c_str())),
-                            QVariant());
+    formatComboBox->addItem(itemText(*choice), QVariant());
   }
 }
 

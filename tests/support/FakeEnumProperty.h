@@ -3,9 +3,11 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/VariablePropertyEnum.h"
 #include "tests/support/CallLog.h"
+#include "tests/support/WideText.h"
 
 namespace zu::testing {
 
@@ -16,6 +18,9 @@ class FakeEnumProperty : public variable::VariablePropertyEnum {
   explicit FakeEnumProperty(CallLog& log);
 
   void setValues(std::initializer_list<std::string> utf8Values);
+  void setValueList(const std::vector<std::string>& utf8Values);
+  // Values as the host's 16-bit texts, unit for unit, decoded nowhere.
+  void setWideValues(const std::vector<WideString>& values);
   // values() then answers null.
   void setNullList() { list.reset(); }
 
