@@ -104,6 +104,7 @@ int run(const PreviewOptions& options) {
   installTranslation(options.translationPath, translator);
   zu::preview::VariablesDocument document = readVariables(options.variablesPath);
   const zu::preview::PageModule module(options.modulePath);
+  say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
   PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
   if (options.headless()) {
     return runHeadless(dialog, options);

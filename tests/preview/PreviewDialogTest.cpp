@@ -2,6 +2,8 @@
 // does with the widgets ends up in the variables file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -222,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"Tank.Level", kAnalog, "String", kAnalog},
                       SwitchCase{"Batch.Comment", kString, "Structure", kCustom},
                       SwitchCase{"Recipe.Header", kCustom, "Float64", kAnalog},
-                      SwitchCase{"Recipe.Header", kCustom, "String", kString}));
+                      SwitchCase{"Recipe.Header", kCustom, "String", kString}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) {
+      std::string name = std::string(info.param.variable) + "_to_" + info.param.newType;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
 
 struct HelpCase {
   bool managerTool;
@@ -244,7 +251,10 @@ TEST_P(HelpTest, HelpButtonShowsWhichTopicOfWhichFileThePageAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, HelpTest,
                          ::testing::Values(HelpCase{false, "quillon.chm"},
-                                           HelpCase{true, "bramblet.chm"}));
+                                           HelpCase{true, "bramblet.chm"}),
+                         [](const ::testing::TestParamInfo<HelpCase>& info) {
+                           return std::string(info.param.managerTool ? "ManagerTool" : "Dialog");
+                         });
 
 TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
   module();

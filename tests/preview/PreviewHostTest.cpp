@@ -34,6 +34,7 @@ PreviewPropertySet::Values sampleValues() {
 
 // What a typed read of one name gives: found with the value, or NotFound.
 struct ReadCase {
+  const char* label;
   const char* name;
   char type;  // 'b' getBool, 'd' getDouble, 's' getString
   bool found;
@@ -66,7 +67,8 @@ TEST_P(PropertySetReadTest, ReadsStoredValueOrRaisesNotFoundKeepingTheDefault) {
     return;
   }
   EXPECT_NO_THROW(read());
-  const auto& stored = sampleValues().at(row.name);
+  const PreviewPropertySet::Values values = sampleValues();
+  const auto& stored = values.at(row.name);
   switch (row.type) {
     case 'b':
       EXPECT_EQ(flag, std::get<bool>(stored));
@@ -81,15 +83,17 @@ TEST_P(PropertySetReadTest, ReadsStoredValueOrRaisesNotFoundKeepingTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, PropertySetReadTest,
-    ::testing::Values(ReadCase{"Logging:LogData", 'b', true},
-                      ReadCase{"Logging:Deadband", 'd', true},
-                      ReadCase{"Logging:LogFormat", 's', true},
-                      ReadCase{"Logging:LogEvents", 'b', false},  // absent
-                      ReadCase{"Logging:ValueRes", 'd', false},   // absent
-                      ReadCase{"Logging:Deadband", 'b', false},   // stored as a double
-                      ReadCase{"Logging:LogData", 's', false},    // stored as a bool
-                      ReadCase{"Logging:LogFormat", 'd', false},  // stored as a text
-                      ReadCase{"logging:logdata", 'b', false}));  // names are exact
+    ::testing::Values(
+        ReadCase{"Bool", "Logging:LogData", 'b', true},
+        ReadCase{"Double", "Logging:Deadband", 'd', true},
+        ReadCase{"Text", "Logging:LogFormat", 's', true},
+        ReadCase{"AbsentBool", "Logging:LogEvents", 'b', false},    // absent
+        ReadCase{"AbsentDouble", "Logging:ValueRes", 'd', false},   // absent
+        ReadCase{"DoubleAsBool", "Logging:Deadband", 'b', false},   // stored as a double
+        ReadCase{"BoolAsText", "Logging:LogData", 's', false},      // stored as a bool
+        ReadCase{"TextAsDouble", "Logging:LogFormat", 'd', false},  // stored as a text
+        ReadCase{"OtherCase", "logging:logdata", 'b', false}),      // names are exact
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 TEST(PropertySetTest, StringReadHandsTheOldBlockBackToTheTaskAllocator) {
   PreviewPropertySet set(TypeHandle{1}, {}, sampleValues());
@@ -178,8 +182,11 @@ TEST_P(EnvironmentTest, ClassifiesByTheTableAndOnlyEverRaisesCustomOnly) {
 INSTANTIATE_TEST_SUITE_P(Types, EnvironmentTest,
                          ::testing::Values(KindCase{1, 1, false}, KindCase{2, 11, false},
                                            KindCase{3, 20, false}, KindCase{4, 11, true},
-                                           KindCase{0, 0, false},    // no type
-                                           KindCase{5, 0, false}));  // past the table
+                                           KindCase{0, 0, false},   // no type
+                                           KindCase{5, 0, false}),  // past the table
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                           return "Handle" + std::to_string(info.param.handle);
+                         });
 
 TEST(EnvironmentTest, ManagerToolContextIsTheSwitchGiven) {
   const DataTypeTable types;

@@ -202,6 +202,37 @@ TEST(PreviewProcessTest, ScreenshotOfTheDialogForEachVariable) {
   EXPECT_EQ(file.current(), file.original());
 }
 
+struct TranslationCase {
+  const char* label;
+  const char* translation;  // empty: none
+  int exitStatus;
+  const char* message;
+};
+
+class TranslationTest : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
+  VariablesFixture file;
+  QStringList arguments{"--variables", file.path(), "--apply"};
+  if (*GetParam().translation != '\0') {
+    arguments << "--translation" << GetParam().translation;
+  }
+  const Outcome run = runPreview(arguments);
+  EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err.toStdString();
+  EXPECT_THAT(run.err.toStdString(), HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest,
+                         ::testing::Values(TranslationCase{"None", "", 0, "page \"Logging\" from "},
+                                           TranslationCase{"German", LOGGING_TRANSLATION_PATH, 0,
+                                                           "page \"Protokollierung\" from "},
+                                           TranslationCase{
+                                               "Missing", "/nonexistent/de.qm", 1,
+                                               "/nonexistent/de.qm: cannot load the translation"}),
+                         [](const ::testing::TestParamInfo<TranslationCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
 TEST(PreviewProcessTest, EmbeddedSampleHasEveryKindOfVariable) {
   const Outcome run = runPreview({"--print"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
