@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "preview/PageModule.h"
+#include "preview/PageSlot.h"
 #include "preview/PreviewDialog.h"
 #include "preview/VariablesFile.h"
 #include "tests/preview/VariablesFixture.h"
@@ -268,5 +269,46 @@ TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
   }
   EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
 }
+
+// A page whose container is gone would name destroyed widgets: the host
+// calls it no more. With the container in place the same calls reach the page.
+class PageSlotTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PageSlotTest, PageIsCalledOnlyWhileItsContainerLives) {
+  const bool containerLives = GetParam();
+  const zu::preview::DataTypeTable types({zu::preview::DataTypeInfo{"Float64", 1, false},
+                                          zu::preview::DataTypeInfo{"Structure", 20, false}});
+  zu::preview::PreviewCatalog catalog({});
+  zu::preview::PreviewEnvironment environment(types, false);
+  zu::preview::HelpViewer help;
+  const zu::preview::PreviewPropertySet::Values before{{"Logging:LogEvents", true}};
+  zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
+  module();  // its title lives as long as the module
+  const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
+  {
+    zu::preview::PageSlot slot(module(), catalog, environment, help, set);
+    if (!containerLives) {
+      delete slot.container();
+    }
+    // The custom pane is due: a page that hears this loads and saves at once.
+    slot.changeDataType(zu::variable::TypeHandle{2});
+    EXPECT_EQ(set.typeHandle(), zu::variable::TypeHandle{2});
+    EXPECT_EQ(set.values().count("Logging:LogData"), containerLives ? 1u : 0u);
+    EXPECT_EQ(slot.help(), containerLives);
+    EXPECT_EQ(help.requests().size(), containerLives ? 1u : 0u);
+    if (!containerLives) {
+      slot.save(false);
+      EXPECT_TRUE(set.holds("Logging"));
+      EXPECT_EQ(set.values(), before);
+    }
+  }
+  // The page was released and its storage is back with the task allocator.
+  EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, PageSlotTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Lives" : "Destroyed");
+                         });
 
 }  // namespace
