@@ -1,5 +1,7 @@
 #include "bench/Measure.h"
 
+#include <QCoreApplication>
+
 #include "bench/BenchPropertySet.h"
 #include "bench/HeapCounter.h"
 #include "bench/TaskBlockCounter.h"
@@ -26,6 +28,8 @@ Usage& operator+=(Usage& total, const Usage& more) noexcept {
   total.strings += more.strings;
   return total;
 }
+
+void settle() { QCoreApplication::sendPostedEvents(); }
 
 void fail(benchmark::State& state, const std::string& message) {
   failed = true;

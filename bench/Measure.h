@@ -22,6 +22,11 @@ Usage usageSoFar() noexcept;
 Usage operator-(const Usage& after, const Usage& before) noexcept;
 Usage& operator+=(Usage& total, const Usage& more) noexcept;
 
+// Delivers every event Qt has posted (layout requests, repaints), as the
+// dialog's event loop does between two user actions. Without it they would
+// pile up over a run and slow every later operation down.
+void settle();
+
 // Reports the benchmark as failed; the whole run then exits with status 1.
 void fail(benchmark::State& state, const std::string& message);
 bool anyFailed() noexcept;
@@ -60,7 +65,7 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
 
 // Times the operation under test (the subject) against Qt's floor for the same
 // work, alternating the two, one of each per iteration and each timed on its
-// own; after each iteration `between` runs untimed. The benchmark's time is the
+// own; after each iteration `between` runs untimed, and Qt settles. The benchmark's time is the
 // subject's (it must use manual time); counters give the floor's time per run
 // ("qt_time", in seconds), the ratio of the two and the allocations of both
 // ("heap", "task", "strings" and "qt_heap", "qt_task", "qt_strings"). The
@@ -89,6 +94,7 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
     subjectFirst = !subjectFirst;
     state.SetIterationTime(elapsed);
     between();
+    settle();
   }
   reportUsage(state, page.usage(), page.runs());
   reportUsage(state, qt.usage(), qt.runs(), "qt_");
@@ -103,8 +109,20 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
   return compareWithFloor(state, std::forward<Subject>(subject), std::forward<Floor>(floor), [] {});
 }
 
+// Runs op once per iteration, timed on its own, and lets Qt settle after it;
+// the benchmark must use manual time. Reports the allocations per run.
+template <typename Op>
+void timeEach(benchmark::State& state, Op&& op) {
+  Tally tally;
+  for (auto _ : state) {
+    state.SetIterationTime(tally.run(op));
+    settle();
+  }
+  reportUsage(state, tally.usage(), tally.runs());
+}
+
 // Runs op once per iteration under the benchmark's own clock and reports its
-// allocations per run.
+// allocations per run. For operations that leave Qt nothing to settle.
 template <typename Op>
 void countEach(benchmark::State& state, Op&& op) {
   Usage total;

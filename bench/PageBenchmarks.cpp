@@ -26,6 +26,7 @@ using zu::bench::BenchPropertySet;
 using zu::bench::compareWithFloor;
 using zu::bench::countEach;
 using zu::bench::fail;
+using zu::bench::timeEach;
 using zu::bench::TwoVariables;
 using zu::variable::TypeHandle;
 using zu::variable::dialog::QtPage;
@@ -69,6 +70,7 @@ class OpenPages {
         qt(baseline::buildPage(qtContainer.get(), &host)) {
     showLaidOut(*pageContainer);
     showLaidOut(*qtContainer);
+    zu::bench::settle();
   }
   ~OpenPages() { page->release(); }
   OpenPages(const OpenPages&) = delete;
@@ -196,7 +198,11 @@ void deliverEvents(benchmark::State& state, int eventKind, bool saves, Prepare p
       return;
     }
     variable.logEvents = true;
-    countEach(state, deliver);
+    if (saves) {
+      timeEach(state, deliver);  // the page switched panes: Qt has layouts to redo
+    } else {
+      countEach(state, deliver);
+    }
   });
 }
 
@@ -218,7 +224,7 @@ void BM_PageEventSwitch(benchmark::State& state) {
     variable.type = typeOf(variable.type == typeOf(kNumeric) ? kOther : kNumeric);
   });
 }
-BENCHMARK(BM_PageEventSwitch);
+BENCHMARK(BM_PageEventSwitch)->UseManualTime();
 
 // The answers the dialog asks for again and again; after the first call they
 // must allocate nothing.

@@ -61,6 +61,7 @@ struct ShownPanes {
   ShownPanes() {
     pane->show();
     bare.pane->show();
+    zu::bench::settle();
   }
 
   BenchDialogHost host;
