@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QObject>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -117,27 +118,52 @@ void LoggingPage::createWidgets(PageHostWidget* container) {
   dialogHost->eventSource()->addListener(static_cast<EventListener*>(this));
 
   auto* pageLayout = new QVBoxLayout();
-  pageLayout->setAlignment(Qt::AlignTop);
-  pageLayout->setContentsMargins(0, 0, 0, 0);
-  pageLayout->addLayout(makeCheckBoxColumn(QObject::tr("Log Alarms && Events"), &logEventsCheckBox),
-                        0);
+  QVBoxLayout* groupLayout = nullptr;
+  try {
+    pageLayout->setAlignment(Qt::AlignTop);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(
+        makeCheckBoxColumn(QObject::tr("Log Alarms && Events"), &logEventsCheckBox), 0);
 
-  paneStack = new QStackedWidget();
-  paneStack->addWidget(new CustomPane(nullptr));
+    paneStack = new QStackedWidget();
+    paneStack->addWidget(new CustomPane(nullptr));
 
-  logDataGroupBox = new QGroupBox(QObject::tr("Log Data"));
-  logDataGroupBox->setCheckable(true);
-  auto* groupLayout = new QVBoxLayout();
-  typedPaneStack = new QStackedWidget();
-  typedPaneStack->addWidget(new AnalogPane(nullptr));
-  typedPaneStack->addWidget(new StringPane(dialogHost, nullptr));
-  groupLayout->addWidget(typedPaneStack, 0, Qt::Alignment());
-  logDataGroupBox->setLayout(groupLayout);
-  paneStack->addWidget(logDataGroupBox);
+    logDataGroupBox = new QGroupBox(QObject::tr("Log Data"));
+    logDataGroupBox->setCheckable(true);
+    groupLayout = new QVBoxLayout();
+    typedPaneStack = new QStackedWidget();
+    typedPaneStack->addWidget(new AnalogPane(nullptr));
+    typedPaneStack->addWidget(new StringPane(dialogHost, nullptr));
+    groupLayout->addWidget(typedPaneStack, 0, Qt::Alignment());
+    logDataGroupBox->setLayout(groupLayout);
+    groupLayout = nullptr;  // the group box's now
+    paneStack->addWidget(logDataGroupBox);
 
-  pageLayout->addWidget(paneStack, 0, Qt::AlignTop);
-  pageLayout->addStretch(1);
+    pageLayout->addWidget(paneStack, 0, Qt::AlignTop);
+    pageLayout->addStretch(1);
+  } catch (...) {
+    discardUnattachedTree(pageLayout, groupLayout);
+    throw;
+  }
   container->setLayout(pageLayout);
+}
+
+// Nothing owns the tree until it reaches the container, so a failure on the
+// way frees what was built: the layouts first (they only refer to their
+// widgets), then each widget that was not already freed with its parent. The
+// members are cleared, as they would otherwise name destroyed widgets.
+void LoggingPage::discardUnattachedTree(QVBoxLayout* pageLayout, QVBoxLayout* groupLayout) {
+  const QPointer<QWidget> widgets[] = {paneStack, logDataGroupBox, typedPaneStack,
+                                       logEventsCheckBox};
+  delete pageLayout;
+  delete groupLayout;
+  for (const QPointer<QWidget>& widget : widgets) {
+    delete widget.data();
+  }
+  paneStack = nullptr;
+  typedPaneStack = nullptr;
+  logEventsCheckBox = nullptr;
+  logDataGroupBox = nullptr;
 }
 
 QVBoxLayout* LoggingPage::makeCheckBoxColumn(const QString& text, QCheckBox** checkBox) {

@@ -42,6 +42,8 @@ class LoggingPage : public tarn::RefCountedImplementation<QtPage, tarn::RefCount
  private:
   // A column holding one new check box with the given text, stored in *checkBox.
   static QVBoxLayout* makeCheckBoxColumn(const QString& text, QCheckBox** checkBox);
+  // Frees a tree whose building failed before it reached the container.
+  void discardUnattachedTree(QVBoxLayout* pageLayout, QVBoxLayout* groupLayout);
   // True once createWidgets has installed the whole tree in the container.
   bool hasWidgets() const;
   Pane* currentPane() const;

@@ -192,6 +192,16 @@ TEST_P(FailingCreateWidgetsTest, RaisesAndLeavesTheContainerWithoutLayout) {
   EXPECT_TRUE(container->children().isEmpty());
 }
 
+// Nothing owns the tree before it reaches the container, so a failure on the
+// way must free what was built: no widget of the page is left behind.
+TEST_P(FailingCreateWidgetsTest, LeavesNoWidgetBehind) {
+  PageHarness harness;
+  const int widgetsBefore = QApplication::allWidgets().size();
+  harness.host.log.throwOn(GetParam());
+  EXPECT_THROW(harness.page().createWidgets(harness.host.container.get()), HostFailure);
+  EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(HostCalls, FailingCreateWidgetsTest,
                          ::testing::Values("container.dialogHost", "host.eventSource",
                                            "events.addListener", "host.propertyCatalog",
