@@ -1,6 +1,7 @@
 #include "bench/Measure.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "bench/BenchPropertySet.h"
 #include "bench/HeapCounter.h"
@@ -27,6 +28,11 @@ Usage& operator+=(Usage& total, const Usage& more) noexcept {
   total.task += more.task;
   total.strings += more.strings;
   return total;
+}
+
+void showInactive(QWidget& window) {
+  window.setAttribute(Qt::WA_ShowWithoutActivating);
+  window.show();
 }
 
 void settle() { QCoreApplication::sendPostedEvents(); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+class QWidget;
+
 namespace zu::bench {
 
 // What an operation cost besides time: heap allocations and task-allocator
@@ -21,6 +23,11 @@ struct Usage {
 Usage usageSoFar() noexcept;
 Usage operator-(const Usage& after, const Usage& before) noexcept;
 Usage& operator+=(Usage& total, const Usage& more) noexcept;
+
+// Shows a top-level widget without making it the active window: a window
+// shown later must not take focus from one shown earlier, or the two sides of
+// a comparison would run with and without a focused editor.
+void showInactive(QWidget& window);
 
 // Delivers every event Qt has posted (layout requests, repaints), as the
 // dialog's event loop does between two user actions. Without it they would

@@ -14,6 +14,7 @@
 #include "bench/Measure.h"
 #include "bench/PageModule.h"
 #include "bench/QtBaseline.h"
+#include "bench/Stage.h"
 #include "bench/TwoVariables.h"
 #include "boundary/PageInterfaceId.h"
 
@@ -56,11 +57,12 @@ QtPage* makePage(BenchContainer& container) {
 }
 
 void showLaidOut(QWidget& container) {
-  container.show();
+  zu::bench::showInactive(container);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-// A page opened and shown, and Qt's floor for it in a container of its own.
+// A page opened and Qt's floor for it, each in a container of its own, shown
+// side by side in one window.
 class OpenPages {
  public:
   OpenPages()
@@ -68,9 +70,9 @@ class OpenPages {
         qtContainer(std::make_unique<BenchContainer>(&host)),
         page(makePage(*pageContainer)),
         qt(baseline::buildPage(qtContainer.get(), &host)) {
-    showLaidOut(*pageContainer);
-    showLaidOut(*qtContainer);
-    zu::bench::settle();
+    stage.add(*pageContainer);
+    stage.add(*qtContainer);
+    stage.show();
   }
   ~OpenPages() { page->release(); }
   OpenPages(const OpenPages&) = delete;
@@ -84,6 +86,7 @@ class OpenPages {
     return true;
   }
 
+  zu::bench::Stage stage;
   BenchDialogHost host;
   std::unique_ptr<BenchContainer> pageContainer;
   std::unique_ptr<BenchContainer> qtContainer;

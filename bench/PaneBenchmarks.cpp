@@ -6,6 +6,7 @@
 #include "bench/BenchPropertySet.h"
 #include "bench/Measure.h"
 #include "bench/QtBaseline.h"
+#include "bench/Stage.h"
 #include "bench/TwoVariables.h"
 #include "panes/AnalogPane.h"
 #include "panes/CustomPane.h"
@@ -59,11 +60,12 @@ struct Custom {
 template <typename Kind>
 struct ShownPanes {
   ShownPanes() {
-    pane->show();
-    bare.pane->show();
-    zu::bench::settle();
+    stage.add(*pane);
+    stage.add(*bare.pane);
+    stage.show();
   }
 
+  zu::bench::Stage stage;
   BenchDialogHost host;
   decltype(Kind::pane(host)) pane = Kind::pane(host);
   decltype(Kind::bare(host)) bare = Kind::bare(host);
