@@ -2,26 +2,25 @@
 // must allocate nothing at all, neither from the heap nor from the task
 // allocator. Each test loads a fresh copy of the built module, so that its
 // first call is the one that builds.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bench/HeapCounter.h"
 #include "boundary/GetInterface.h"
-#include "boundary/PageInterfaceId.h"
+#include "tests/support/LoadedModule.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
 namespace {
 
 using zu::bench::heapAllocations;
+using zu::testing::LoadedModule;
 using zu::testing::TaskAllocatorProbe;
-using zu::variable::dialog::kPageInterfaceId;
 using zu::variable::dialog::QtPage;
 
 struct Counts {
@@ -39,17 +38,12 @@ Counts allocatedBy(const std::function<void()>& fn) {
   return Counts{after.heap - before.heap, after.task - before.task};
 }
 
-// A copy of the module no one has called yet; left loaded, since Qt keeps
-// references into a module whose code it has run.
-GetInterfaceFunction freshModule() {
-  QTemporaryDir folder;
-  const QString copy = folder.filePath(QStringLiteral("logging-fresh.so"));
-  if (!QFile::copy(QStringLiteral(LOGGING_MODULE_PATH), copy)) {
-    return nullptr;
-  }
-  void* handle = dlopen(copy.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-  return handle != nullptr ? reinterpret_cast<GetInterfaceFunction>(dlsym(handle, "GetInterface"))
-                           : nullptr;
+// A copy of the module no one has called yet. The file may go at once: the
+// module stays loaded, since Qt keeps references into a module whose code it
+// has run.
+std::unique_ptr<LoadedModule> freshModule() {
+  const QTemporaryDir folder;
+  return LoadedModule::freshCopy(folder.path().toStdString());
 }
 
 TEST(AllocationCounterTest, SeesHeapAllocationsInsideQt) {
@@ -60,10 +54,10 @@ TEST(AllocationCounterTest, SeesHeapAllocationsInsideQt) {
 }
 
 TEST(AllocationCounterTest, SeesTheModulesTaskBlocks) {
-  const GetInterfaceFunction getInterface = freshModule();
-  ASSERT_NE(getInterface, nullptr) << dlerror();
+  const auto module = freshModule();
+  ASSERT_TRUE(module->isLoaded()) << module->loadError();
   QtPage* page = nullptr;
-  const Counts counts = allocatedBy([&] { page = getInterface(kPageInterfaceId); });
+  const Counts counts = allocatedBy([&] { page = module->newPage(); });
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(counts.task, 1);  // the page itself
   page->addRef();
@@ -80,10 +74,10 @@ void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.name; }
 class SteadyStateTest : public ::testing::TestWithParam<Answer> {};
 
 TEST_P(SteadyStateTest, OnlyTheFirstCallOfTheModuleAllocates) {
-  const GetInterfaceFunction getInterface = freshModule();
-  ASSERT_NE(getInterface, nullptr) << dlerror();
-  QtPage* first = getInterface(kPageInterfaceId);
-  QtPage* second = getInterface(kPageInterfaceId);
+  const auto module = freshModule();
+  ASSERT_TRUE(module->isLoaded()) << module->loadError();
+  QtPage* first = module->newPage();
+  QtPage* second = module->newPage();
   first->addRef();
   second->addRef();
   const auto ask = GetParam().ask;

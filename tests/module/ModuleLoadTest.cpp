@@ -1,11 +1,9 @@
 // The built module, loaded the way a host loads it: by path, with the entry
 // point looked up by name. The test executable's own task allocator serves the
 // module, so every block the module takes is seen here.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <atomic>
@@ -14,12 +12,14 @@
 #include <vector>
 
 #include "boundary/GetInterface.h"
+#include "tests/support/LoadedModule.h"
 #include "tests/support/ScopedAllocationFailure.h"
 #include "tests/support/TaskAllocatorProbe.h"
 #include "tests/support/WideText.h"
 
 namespace {
 
+using zu::testing::LoadedModule;
 using zu::testing::ScopedAllocationFailure;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::utf8;
@@ -27,37 +27,12 @@ using zu::testing::wide;
 using zu::testing::WideString;
 using zu::variable::dialog::QtPage;
 
-// One loaded copy of the module. A fresh copy of the file is a fresh module,
-// with statics nobody has asked for yet.
-class LoadedModule {
- public:
-  explicit LoadedModule(const QString& path) {
-    handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle != nullptr) {
-      getInterface = reinterpret_cast<GetInterfaceFunction>(dlsym(handle, "GetInterface"));
-    }
-  }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-  // Left loaded: Qt keeps references into a module whose widgets it has seen.
-  ~LoadedModule() = default;
-
-  QtPage* page(const zu::tarn::WideChar* id) const { return getInterface(id); }
-
-  void* handle = nullptr;
-  GetInterfaceFunction getInterface = nullptr;
-};
-
-const LoadedModule& module() {
-  static const LoadedModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
+const LoadedModule& module() { return zu::testing::builtModule(); }
 
 const zu::tarn::WideChar* pageId() { return ZU_WIDE("zu.variable.dialog.Page"); }
 
 TEST(ModuleLoadTest, EntryPointIsFoundByItsPlainName) {
-  ASSERT_NE(module().handle, nullptr) << dlerror();
-  EXPECT_NE(module().getInterface, nullptr);
+  EXPECT_TRUE(module().isLoaded()) << module().loadError();
 }
 
 TEST(ModuleLoadTest, PageStartsAtCountZeroInATaskAllocatorBlock) {
@@ -160,11 +135,9 @@ class GermanTitle : public QTranslator {
 
 TEST(ModuleLoadTest, FreshModuleTranslatesItsTitleOnceAtTheFirstCall) {
   QTemporaryDir folder;
-  const QString copy = folder.filePath(QStringLiteral("logging-copy.so"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(LOGGING_MODULE_PATH), copy));
-  const LoadedModule fresh(copy);
-  ASSERT_NE(fresh.getInterface, nullptr) << dlerror();
-  QtPage* page = fresh.page(pageId());
+  const auto fresh = LoadedModule::freshCopy(folder.path().toStdString());
+  ASSERT_TRUE(fresh->isLoaded()) << fresh->loadError();
+  QtPage* page = fresh->newPage();
   page->addRef();
 
   GermanTitle translator;

@@ -1,7 +1,6 @@
 // One whole opening of the dialog against the built module, loaded the way the
 // host loads it. The fake host lives in this executable, so its NotFound for
 // every absent property and its own failures cross the module boundary.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include "tests/support/FakeDialogEvent.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/HostFailure.h"
+#include "tests/support/LoadedModule.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
 namespace {
@@ -24,21 +24,15 @@ using zu::testing::FakeDialogEvent;
 using zu::testing::FakeHost;
 using zu::testing::findTree;
 using zu::testing::HostFailure;
+using zu::testing::LoadedModule;
 using zu::testing::PageTree;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::typeOfKind;
 using zu::variable::dialog::QtPage;
 
-// Left loaded: Qt keeps references into a module whose widgets it has seen.
-GetInterfaceFunction moduleEntry() {
-  void* handle = dlopen(LOGGING_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-  return handle != nullptr ? reinterpret_cast<GetInterfaceFunction>(dlsym(handle, "GetInterface"))
-                           : nullptr;
-}
-
 TEST(ModuleOpeningTest, WholeOpeningOfTheDialogThroughTheModule) {
-  const GetInterfaceFunction getInterface = moduleEntry();
-  ASSERT_NE(getInterface, nullptr) << dlerror();
+  const LoadedModule& module = zu::testing::builtModule();
+  ASSERT_TRUE(module.isLoaded()) << module.loadError();
   FakeHost host;
   host.environment().setKind(typeOfKind(11), 11);
   host.environment().setKind(typeOfKind(0), 0);
@@ -46,7 +40,7 @@ TEST(ModuleOpeningTest, WholeOpeningOfTheDialogThroughTheModule) {
   host.set.putGroup("Logging");  // the variable is logged, with every setting absent
   const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
 
-  QtPage* page = getInterface(ZU_WIDE("zu.variable.dialog.Page"));
+  QtPage* page = module.newPage();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->addRef(), 1);
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/QtPage.h"
-#include "tests/reliability/LoadedModule.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/LoadedModule.h"
 
 namespace zu::testing {
 

@@ -5,14 +5,13 @@
 // the module file and unloads it at the end, which destroys the two values.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "tests/reliability/LoadedModule.h"
 #include "tests/reliability/SweepReport.h"
+#include "tests/support/LoadedModule.h"
 #include "tests/support/ScopedAllocationFailure.h"
 #include "tests/support/TaskAllocatorProbe.h"
 #include "tests/support/WideText.h"
@@ -27,9 +26,7 @@ using zu::testing::utf8;
 class ModuleStaticsSweepTest : public ::testing::Test {
  protected:
   std::unique_ptr<LoadedModule> freshModule() {
-    const QString copy = folder.filePath(QStringLiteral("logging-%1.so").arg(++copies));
-    EXPECT_TRUE(QFile::copy(QStringLiteral(LOGGING_MODULE_PATH), copy));
-    auto module = std::make_unique<LoadedModule>(copy.toStdString());
+    auto module = LoadedModule::freshCopy(folder.path().toStdString());
     EXPECT_TRUE(module->isLoaded()) << module->loadError();
     return module;
   }

@@ -1,10 +1,11 @@
-#include "tests/reliability/LoadedModule.h"
+#include "tests/support/LoadedModule.h"
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <stdexcept>
 
-#include "platform/WideChar.h"
+#include "boundary/PageInterfaceId.h"
 
 namespace zu::testing {
 
@@ -20,11 +21,23 @@ LoadedModule::LoadedModule(const std::string& path) : path(path) {
   }
 }
 
-variable::dialog::QtPage* LoadedModule::newPage() const {
+std::unique_ptr<LoadedModule> LoadedModule::freshCopy(const std::string& folder) {
+  static int copies = 0;
+  const std::filesystem::path copy =
+      std::filesystem::path(folder) / ("logging-copy-" + std::to_string(++copies) + ".so");
+  std::filesystem::copy_file(LOGGING_MODULE_PATH, copy);
+  return std::make_unique<LoadedModule>(copy.string());
+}
+
+variable::dialog::QtPage* LoadedModule::page(const tarn::WideChar* id) const {
   if (getInterface == nullptr) {
     throw std::runtime_error("the module is not loaded: " + error);
   }
-  return getInterface(ZU_WIDE("zu.variable.dialog.Page"));
+  return getInterface(id);
+}
+
+variable::dialog::QtPage* LoadedModule::newPage() const {
+  return page(variable::dialog::kPageInterfaceId);
 }
 
 bool LoadedModule::unload() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "boundary/GetInterface.h"
@@ -17,8 +18,13 @@ class LoadedModule {
   // Stays loaded: Qt keeps references into a module whose widgets it has seen.
   ~LoadedModule() = default;
 
+  // Copies the built module into folder under a name of its own and loads it.
+  static std::unique_ptr<LoadedModule> freshCopy(const std::string& folder);
+
   bool isLoaded() const { return getInterface != nullptr; }
   const std::string& loadError() const { return error; }
+  // GetInterface with any id, null included.
+  variable::dialog::QtPage* page(const tarn::WideChar* id) const;
   // GetInterface with the page interface id.
   variable::dialog::QtPage* newPage() const;
   // Unloads the module; true when it is really gone from the process.
