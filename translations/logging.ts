@@ -12,6 +12,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Log Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Log data</source>
         <translation type="unfinished"></translation>
     </message>
@@ -19,19 +23,15 @@
         <source>Logging Format</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Log Data</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>zu::variable::dialog::plugins::AnalogPane</name>
     <message>
-        <source>Value Deadband</source>
+        <source>Value Resolution</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Value Resolution</source>
+        <source>Value Deadband</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
