@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "boundary/PageInterfaceId.h"
 #include "preview/HostText.h"
@@ -30,8 +31,15 @@ PageModule::PageModule(const QString& path) : library(path) {
   page->release();
 }
 
+// Beside the program in the build tree; once installed, in the plug-in folder
+// found from the program's own place, so that any prefix or DESTDIR works.
 QString PageModule::defaultPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("logging"));
+  const QDir programDir(QCoreApplication::applicationDirPath());
+  const QString beside = programDir.filePath(QStringLiteral(LOGGING_MODULE_FILE_NAME));
+  if (QFileInfo::exists(beside)) {
+    return beside;
+  }
+  return QDir::cleanPath(programDir.filePath(QStringLiteral(LOGGING_INSTALLED_MODULE_PATH)));
 }
 
 variable::dialog::QtPage* PageModule::takePage() const {

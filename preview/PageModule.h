@@ -18,7 +18,7 @@ class PageModule {
   PageModule(const PageModule&) = delete;
   PageModule& operator=(const PageModule&) = delete;
 
-  // The module beside the running program.
+  // The module beside the running program, or else where it is installed.
   static QString defaultPath();
 
   // A new page, already taken with addRef; the caller releases it.

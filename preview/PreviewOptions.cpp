@@ -14,9 +14,9 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
       "Shows the Logging page of a variables file the way the host's variable-properties "
       "dialog does."));
   parser.addHelpOption();
-  const QCommandLineOption module("module",
-                                  "The page module to load (default: beside the program).", "PATH",
-                                  PageModule::defaultPath());
+  const QCommandLineOption module(
+      "module", "The page module to load (default: beside the program, or installed).", "PATH",
+      PageModule::defaultPath());
   const QCommandLineOption variables(
       "variables", "The variables file (JSON). Without it, an embedded sample.", "FILE");
   const QCommandLineOption output(
