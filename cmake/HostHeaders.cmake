@@ -43,6 +43,6 @@ function(logging_host_headers target folder)
   endforeach()
 
   add_library(${target} INTERFACE)
-  target_compile_options(${target} INTERFACE "SHELL:-iquote ${staged}")
+  target_compile_options(${target} INTERFACE "-iquote${staged}")
   target_link_libraries(${target} INTERFACE logging_boundary Qt::Widgets)
 endfunction()
