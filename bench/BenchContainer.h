@@ -9,7 +9,6 @@ class BenchContainer : public variable::dialog::PageHostWidget {
  public:
   explicit BenchContainer(variable::dialog::DialogHost* host) : host(host) {}
 
-  void reserved() override {}
   variable::dialog::DialogHost* dialogHost() override { return host; }
 
  private:

@@ -12,8 +12,9 @@ class ZU_SHARED_TYPE PageHostWidget : public QWidget {
  public:
   using QWidget::QWidget;
 
-  // Holds the place of the host's first own operation, which the page never calls.
-  virtual void reserved() = 0;
+  // Holds the place of the host's first own operation. The page never calls it,
+  // so a call means that the page and the container disagree on the layout.
+  virtual void reserved() { qFatal("PageHostWidget::reserved called"); }
   virtual DialogHost* dialogHost() = 0;
 };
 

@@ -5,6 +5,4 @@ namespace zu::preview {
 PreviewContainer::PreviewContainer(variable::dialog::DialogHost* host, QWidget* parent)
     : PageHostWidget(parent), host(host) {}
 
-void PreviewContainer::reserved() {}
-
 }  // namespace zu::preview

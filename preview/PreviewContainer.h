@@ -9,7 +9,6 @@ class PreviewContainer : public variable::dialog::PageHostWidget {
  public:
   explicit PreviewContainer(variable::dialog::DialogHost* host, QWidget* parent = nullptr);
 
-  void reserved() override;
   variable::dialog::DialogHost* dialogHost() override { return host; }
 
  private:

@@ -1,12 +1,14 @@
 // The host calls the page, and the page calls the host, by the place of each
-// operation in its interface's dispatch table. These tests pin every place, so
-// that moving an operation fails here and not in the host. They read the
-// Itanium C++ ABI's form of a pointer to a virtual member: one more than the
-// byte offset of its slot.
+// operation in its interface's dispatch table. The module publishes the order of
+// its own interfaces, so these tests pin every place of those. Of the host's
+// interfaces only the order of the operations the page calls is known: the
+// host's headers declare others ahead of and between them, and the headers in
+// use give the places. So these tests check that order, which fails here when an
+// operation the page relies on moves, and not in the host.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
+#include <initializer_list>
 
 #include "host/DialogEvent.h"
 #include "host/DialogHost.h"
@@ -17,20 +19,34 @@
 #include "host/VariablePropertyEnum.h"
 #include "host/VariablePropertySet.h"
 #include "panes/Pane.h"
+#include "tests/support/DispatchSlot.h"
 
 namespace {
 
 template <typename Member>
 std::ptrdiff_t slotOf(Member member) {
-  struct ItaniumMemberPointer {
-    std::ptrdiff_t pointer;
-    std::ptrdiff_t adjustment;
-  };
-  static_assert(sizeof(Member) == sizeof(ItaniumMemberPointer), "Itanium ABI member pointer");
-  ItaniumMemberPointer representation;
-  std::memcpy(&representation, &member, sizeof representation);
-  EXPECT_EQ(representation.pointer % 2, 1) << "not a virtual operation";
-  return (representation.pointer - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+  const std::ptrdiff_t slot = zu::testing::dispatchSlot(member);
+  EXPECT_GE(slot, 0) << "not a virtual operation";
+  return slot;
+}
+
+struct Operation {
+  const char* name;
+  std::ptrdiff_t slot;
+};
+#define OPERATION(member) \
+  Operation { #member, slotOf(&member) }
+
+// Each operation after the one before it, in the order of the list.
+void expectInThisOrder(std::initializer_list<Operation> operations) {
+  const Operation* previous = nullptr;
+  for (const Operation& operation : operations) {
+    if (previous) {
+      EXPECT_GT(operation.slot, previous->slot)
+          << operation.name << " is not after " << previous->name;
+    }
+    previous = &operation;
+  }
 }
 
 using namespace zu::variable;
@@ -60,38 +76,35 @@ TEST(DispatchOrderTest, PaneLoadsThenSaves) {
   EXPECT_EQ(slotOf(&plugins::Pane::save), 1);
 }
 
-TEST(DispatchOrderTest, PropertySetOperationsInTheirPublishedOrder) {
-  EXPECT_EQ(slotOf(&VariablePropertySet::dataType), 0);
-  EXPECT_EQ(slotOf(&VariablePropertySet::getString), 1);
-  EXPECT_EQ(slotOf(&VariablePropertySet::getDouble), 2);
-  EXPECT_EQ(slotOf(&VariablePropertySet::getBool), 3);
-  EXPECT_EQ(slotOf(&VariablePropertySet::hasGroup), 4);
-  EXPECT_EQ(slotOf(&VariablePropertySet::addGroup), 5);
-  EXPECT_EQ(slotOf(&VariablePropertySet::removeGroup), 6);
-  EXPECT_EQ(slotOf(&VariablePropertySet::setString), 7);
-  EXPECT_EQ(slotOf(&VariablePropertySet::setDouble), 8);
-  EXPECT_EQ(slotOf(&VariablePropertySet::setBool), 9);
+TEST(DispatchOrderTest, PropertySetOperationsInTheOrderThePageReliesOn) {
+  expectInThisOrder(
+      {OPERATION(VariablePropertySet::dataType), OPERATION(VariablePropertySet::getString),
+       OPERATION(VariablePropertySet::getDouble), OPERATION(VariablePropertySet::getBool),
+       OPERATION(VariablePropertySet::hasGroup), OPERATION(VariablePropertySet::addGroup),
+       OPERATION(VariablePropertySet::removeGroup), OPERATION(VariablePropertySet::setString),
+       OPERATION(VariablePropertySet::setDouble), OPERATION(VariablePropertySet::setBool)});
 }
 
-TEST(DispatchOrderTest, DialogServicesInTheirPublishedOrder) {
-  EXPECT_EQ(slotOf(&DialogHost::propertyCatalog), 0);
-  EXPECT_EQ(slotOf(&DialogHost::environment), 1);
-  EXPECT_EQ(slotOf(&DialogHost::eventSource), 2);
-  EXPECT_EQ(slotOf(&DialogHost::showHelp), 3);
-  EXPECT_EQ(slotOf(&HostEnvironment::inManagerTool), 0);
-  EXPECT_EQ(slotOf(&HostEnvironment::dataTypeKind), 1);
-  EXPECT_EQ(slotOf(&DialogEvent::kind), 0);
-  EXPECT_EQ(slotOf(&DialogEvent::propertySet), 1);
-  EXPECT_EQ(slotOf(&VariablePropertyEnum::values), slotOf(&VariableProperty::name) + 1);
+TEST(DispatchOrderTest, DialogServicesInTheOrderThePageReliesOn) {
+  expectInThisOrder({OPERATION(DialogHost::propertyCatalog), OPERATION(DialogHost::environment),
+                     OPERATION(DialogHost::eventSource), OPERATION(DialogHost::showHelp)});
+  expectInThisOrder(
+      {OPERATION(HostEnvironment::inManagerTool), OPERATION(HostEnvironment::dataTypeKind)});
+  expectInThisOrder({OPERATION(DialogEvent::kind), OPERATION(DialogEvent::propertySet)});
 }
 
-TEST(DispatchOrderTest, DialogHostIsTheContainersSecondOwnOperation) {
-  EXPECT_EQ(slotOf(&PageHostWidget::dialogHost), slotOf(&PageHostWidget::reserved) + 1);
-  // The first own operation comes right after QWidget's last one.
+TEST(DispatchOrderTest, EnumerationValuesComeAfterThePropertysOperations) {
+  struct OneMore : VariableProperty {
+    virtual void first() {}
+  };
+  EXPECT_GE(slotOf(&VariablePropertyEnum::values), slotOf(&OneMore::first));
+}
+
+TEST(DispatchOrderTest, DialogHostComesAfterTheOperationsOfQWidget) {
   struct OneMore : QWidget {
     virtual void first() {}
   };
-  EXPECT_EQ(slotOf(&PageHostWidget::reserved), slotOf(&OneMore::first));
+  EXPECT_GE(slotOf(&PageHostWidget::dialogHost), slotOf(&OneMore::first));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ class FakeContainer : public variable::dialog::PageHostWidget {
  public:
   FakeContainer(CallLog& log, variable::dialog::DialogHost* host) : log(log), host(host) {}
 
-  void reserved() override {}
   variable::dialog::DialogHost* dialogHost() override {
     log.record("container.dialogHost");
     return host;
