@@ -12,7 +12,7 @@ ChangeTracker::ChangeTracker(PageSlot& slot, const DataTypeTable& types, QString
 
 VariableRecord ChangeTracker::scratchSave(bool enabled) {
   const std::unique_ptr<PreviewPropertySet> scratch = RecordConversion::copyOf(slot.propertySet());
-  quietly([&] { slot.saveInto(*scratch, enabled); });
+  watcher.ignoring([&] { slot.saveInto(*scratch, enabled); });
   ++saves;
   return RecordConversion::recordOf(name, *scratch, types);
 }

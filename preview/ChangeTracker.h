@@ -37,10 +37,12 @@ class ChangeTracker : public QObject {
   // The page loaded from a set with the variable's type and groups but no
   // values, so that it shows the defaults it gives absent properties.
   void loadDefaults(bool enabled);
-  // A call of the host's own into the page; the widget changes it makes are not edits.
+  // A call of the host's own into the page; the widget changes it makes are not
+  // edits, and the widgets it adds are followed from then on.
   template <typename Call>
   void quietly(Call&& call) {
     watcher.ignoring(std::forward<Call>(call));
+    watcher.follow();
   }
 
   int scratchSaves() const { return saves; }

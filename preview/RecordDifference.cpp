@@ -1,6 +1,7 @@
 #include "preview/RecordDifference.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "preview/HostText.h"
 #include "preview/ValueText.h"
@@ -27,12 +28,32 @@ class Collector {
   const QString& variable;
 };
 
-std::optional<QString> valueIn(const Values& values, const std::string& name) {
+const PreviewPropertySet::Value* find(const Values& values, const std::string& name) {
   const auto found = values.find(name);
-  if (found == values.end()) {
+  return found == values.end() ? nullptr : &found->second;
+}
+
+std::optional<QString> textOf(const PreviewPropertySet::Value* value) {
+  if (value == nullptr) {
     return std::nullopt;
   }
-  return ValueText::of(found->second);
+  return ValueText::of(*value);
+}
+
+// Whether the two read the same, decided without making the texts: only
+// changes are shown, and most values are not changed.
+bool readTheSame(const PreviewPropertySet::Value* stored,
+                 const PreviewPropertySet::Value* written) {
+  if (stored == nullptr || written == nullptr) {
+    return stored == written;
+  }
+  const double* before = std::get_if<double>(stored);
+  const double* after = std::get_if<double>(written);
+  if (before != nullptr && after != nullptr) {
+    return (std::isnan(*before) && std::isnan(*after)) ||
+           (*before == *after && std::signbit(*before) == std::signbit(*after));
+  }
+  return *stored == *written;
 }
 
 std::optional<QString> groupIn(const QStringList& groups, const QString& name) {
@@ -60,7 +81,11 @@ void compareProperties(const Values& stored, const Values& written, Collector& c
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const std::string& name : names) {
-    changes.add(fromEightBit(name), valueIn(stored, name), valueIn(written, name));
+    const PreviewPropertySet::Value* before = find(stored, name);
+    const PreviewPropertySet::Value* after = find(written, name);
+    if (!readTheSame(before, after)) {
+      changes.add(fromEightBit(name), textOf(before), textOf(after));
+    }
   }
 }
 
@@ -69,8 +94,10 @@ void compareProperties(const Values& stored, const Values& written, Collector& c
 std::vector<PropertyChange> RecordDifference::between(const VariableRecord& stored,
                                                       const VariableRecord& written) {
   Collector changes(stored.name);
-  changes.add(QStringLiteral("data type"), ValueText::quoted(stored.dataType),
-              ValueText::quoted(written.dataType));
+  if (stored.dataType != written.dataType) {
+    changes.add(QStringLiteral("data type"), ValueText::quoted(stored.dataType),
+                ValueText::quoted(written.dataType));
+  }
   compareGroups(stored.groups, written.groups, changes);
   compareProperties(stored.properties, written.properties, changes);
   return std::move(changes.changes);

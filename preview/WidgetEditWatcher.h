@@ -20,7 +20,7 @@ class WidgetEditWatcher : public QObject {
   // Follows the widgets added to the tree since the last call as well.
   void follow();
   // Runs a call of the host's own into the page: the changes it makes are not
-  // the user's and are not reported. Follows the widgets afterwards.
+  // the user's and are not reported.
   template <typename Call>
   void ignoring(Call&& call) {
     ++quiet;
@@ -31,7 +31,6 @@ class WidgetEditWatcher : public QObject {
       throw;
     }
     --quiet;
-    follow();
   }
 
  signals:
