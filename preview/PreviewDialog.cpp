@@ -96,8 +96,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   changesLayout->addWidget(changesView);
 
   auto* pageAndChanges = new QHBoxLayout();
-  pageAndChanges->addWidget(tabs, 1);
-  pageAndChanges->addWidget(changesBox, 1);
+  pageAndChanges->addWidget(tabs, 2);
+  pageAndChanges->addWidget(changesBox, 3);
 
   auto* right = new QVBoxLayout();
   right->addLayout(variableForm);
@@ -118,7 +118,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
-  resize(1000, 440);
+  resize(1080, 440);
 
   connect(variableList, &QListWidget::currentRowChanged, this,
           [this](int row) { guarded([this, row] { showVariable(row); }); });
