@@ -387,6 +387,18 @@ TEST_F(ChangesTest, ApplyOnlyWhileAClickedBoxWouldChangeSomething) {
   EXPECT_EQ(listed(*dialog, 0), "Tank.Level");
 }
 
+TEST_F(ChangesTest, ClearingKeepTheGroupListsTheGroupAndItsValuesRemoved) {
+  auto dialog = open();
+  tick(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled")));
+  EXPECT_EQ(
+      lines(dialog->pendingChanges()),
+      (QStringList{
+          R"(Tank.Level: group removed "Logging")", "Tank.Level: Logging:Deadband removed 0.05",
+          "Tank.Level: Logging:LogData removed true", "Tank.Level: Logging:LogEvents removed true",
+          "Tank.Level: Logging:ValueRes removed 0.1"}));
+  EXPECT_EQ(view(*dialog).userSection()->child(0)->text(3), "(removed)");
+}
+
 TEST_F(ChangesTest, OkWithNothingPendingWritesNothing) {
   auto dialog = open();
   press(*dialog, QDialogButtonBox::Ok);
