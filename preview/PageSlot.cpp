@@ -26,9 +26,15 @@ void PageSlot::end() {
   delete widget.data();
 }
 
-void PageSlot::save(bool enabled) {
+void PageSlot::saveInto(PreviewPropertySet& target, bool enabled) {
   if (widget) {
-    page->save(&set, enabled);
+    page->save(&target, enabled);
+  }
+}
+
+void PageSlot::loadFrom(PreviewPropertySet& source) {
+  if (widget) {
+    page->load(&source);
   }
 }
 

@@ -29,7 +29,11 @@ class PageSlot {
 
   // Each does nothing once the container is gone, since the page's members
   // would name destroyed widgets.
-  void save(bool enabled);
+  void save(bool enabled) { saveInto(set, enabled); }
+  // Saves into another set, such as a scratch copy of the variable's.
+  void saveInto(PreviewPropertySet& target, bool enabled);
+  // Loads the page again, from the variable's set or another one.
+  void loadFrom(PreviewPropertySet& source);
   // Gives the variable the new data type and tells the page so.
   void changeDataType(variable::TypeHandle type);
   bool help();

@@ -4,16 +4,20 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "preview/ChangesView.h"
 #include "preview/HostText.h"
 #include "preview/PreviewError.h"
+#include "preview/RecordConversion.h"
 #include "preview/VariablesFile.h"
 
 namespace zu::preview {
@@ -21,17 +25,6 @@ namespace zu::preview {
 namespace {
 
 const std::string kLoggingGroup = "Logging";
-
-std::unique_ptr<PreviewPropertySet> makeSet(const VariableRecord& variable,
-                                            const DataTypeTable& types) {
-  std::vector<std::string> groups;
-  for (const QString& group : variable.groups) {
-    groups.push_back(toEightBit(group));
-  }
-  const variable::TypeHandle type =
-      types.handleOf(variable.dataType).value_or(variable::TypeHandle{0});
-  return std::make_unique<PreviewPropertySet>(type, std::move(groups), variable.properties);
-}
 
 }  // namespace
 
@@ -45,10 +38,17 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
   for (const VariableRecord& variable : saved.variables) {
-    sets.push_back(makeSet(variable, types));
+    sets.push_back(RecordConversion::makeSet(variable, types));
     groupEnabled.push_back(sets.back()->holds(kLoggingGroup));
   }
   pageSlots.resize(sets.size());
+  trackers.resize(sets.size());
+  askDiscard = [this] {
+    return QMessageBox::question(this, tr("Discard changes"),
+                                 tr("Discard the changes that are not saved?"),
+                                 QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Discard;
+  };
   buildWidgets(module.title());
   connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
     showStatus(tr("Help asked for: topic %1 from %2").arg(topic, file));
@@ -59,7 +59,10 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
 }
 
 // The pages go first, each dropping its listener, released, then its container.
-PreviewDialog::~PreviewDialog() { pageSlots.clear(); }
+PreviewDialog::~PreviewDialog() {
+  trackers.clear();
+  pageSlots.clear();
+}
 
 void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableList = new QListWidget();
@@ -87,9 +90,18 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   tabs->setObjectName(QStringLiteral("pages"));
   tabs->addTab(pageStack, pageTitle);
 
+  changesView = new ChangesView();
+  auto* changesBox = new QGroupBox(tr("Changes"));
+  auto* changesLayout = new QVBoxLayout(changesBox);
+  changesLayout->addWidget(changesView);
+
+  auto* pageAndChanges = new QHBoxLayout();
+  pageAndChanges->addWidget(tabs, 2);
+  pageAndChanges->addWidget(changesBox, 3);
+
   auto* right = new QVBoxLayout();
   right->addLayout(variableForm);
-  right->addWidget(tabs, 1);
+  right->addLayout(pageAndChanges, 1);
 
   auto* columns = new QHBoxLayout();
   columns->addWidget(variableList);
@@ -98,14 +110,15 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   status = new QLabel();
   status->setObjectName(QStringLiteral("status"));
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
-                                 QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+                                 QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
+                                 QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Help);
 
   auto* layout = new QVBoxLayout();
   layout->addLayout(columns, 1);
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
-  resize(640, 420);
+  resize(1080, 440);
 
   connect(variableList, &QListWidget::currentRowChanged, this,
           [this](int row) { guarded([this, row] { showVariable(row); }); });
@@ -114,12 +127,17 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
     if (current >= 0) {
       groupEnabled[static_cast<std::size_t>(current)] = checked;
+      guarded([this] { updateChanges(current); });
     }
   });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
           [this] { guarded([this] { pressOk(); }); });
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
           [this] { guarded([this] { apply(); }); });
+  connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
+          [this] { guarded([this] { resetPage(); }); });
+  connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
+          [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
@@ -152,6 +170,12 @@ PageSlot& PreviewDialog::slotFor(int index) {
     pageSlot = std::make_unique<PageSlot>(module, catalog, environment, help,
                                           *sets[static_cast<std::size_t>(index)]);
     pageStack->addWidget(pageSlot->container());
+    auto& tracker = trackers[static_cast<std::size_t>(index)];
+    tracker = std::make_unique<ChangeTracker>(*pageSlot, types, variableName(index));
+    connect(tracker.get(), &ChangeTracker::edited, this,
+            [this, index] { guarded([this, index] { updateChanges(index); }); });
+    tracker->takeBaseline(groupEnabled[static_cast<std::size_t>(index)]);
+    showChanges();
   }
   return *pageSlot;
 }
@@ -177,8 +201,11 @@ void PreviewDialog::chooseDataType(int selectorIndex) {
   if (current < 0 || selectorIndex < 0) {
     return;
   }
-  slotFor(current).changeDataType(
-      variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)});
+  PageSlot& pageSlot = slotFor(current);
+  trackers[static_cast<std::size_t>(current)]->quietly([&] {
+    pageSlot.changeDataType(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)});
+  });
+  updateChanges(current);
 }
 
 void PreviewDialog::showHelp() {
@@ -188,22 +215,102 @@ void PreviewDialog::showHelp() {
 }
 
 void PreviewDialog::pressOk() {
-  if (apply()) {
+  updateAllChanges();
+  if (pendingChanges().empty() || apply()) {
     accept();
   }
 }
 
-VariableRecord PreviewDialog::currentRecord(int index) const {
-  const PreviewPropertySet& set = *sets[static_cast<std::size_t>(index)];
-  VariableRecord record;
-  record.name = variableName(index);
-  const DataTypeInfo* type = types.find(set.typeHandle());
-  record.dataType = type != nullptr ? type->name : QString();
-  for (const std::string& group : set.groups()) {
-    record.groups << fromEightBit(group);
+void PreviewDialog::reject() {
+  guarded([this] { updateAllChanges(); });
+  if (userChangesPending() && !askDiscard()) {
+    return;
   }
-  record.properties = set.values();
-  return record;
+  QDialog::reject();
+}
+
+// The stored variable back in the page's set, with its data type and groups,
+// and the page loaded from it.
+void PreviewDialog::resetPage() {
+  if (current < 0) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(current);
+  sets[index]->replaceWith(*RecordConversion::makeSet(saved.variables[index], types));
+  groupEnabled[index] = sets[index]->holds(kLoggingGroup);
+  trackers[index]->reload(groupEnabled[index]);
+  showVariable(current);
+  showChanges();
+}
+
+void PreviewDialog::loadDefaults() {
+  if (current < 0) {
+    return;
+  }
+  const auto index = static_cast<std::size_t>(current);
+  trackers[index]->loadDefaults(groupEnabled[index]);
+  showChanges();
+}
+
+void PreviewDialog::updateChanges(int index) {
+  const auto place = static_cast<std::size_t>(index);
+  if (trackers.at(place)) {
+    trackers[place]->update(groupEnabled[place]);
+  }
+  showChanges();
+}
+
+void PreviewDialog::updateAllChanges() {
+  for (std::size_t index = 0; index < trackers.size(); ++index) {
+    if (trackers[index]) {
+      trackers[index]->update(groupEnabled[index]);
+    }
+  }
+  showChanges();
+}
+
+std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
+  std::vector<PropertyChange> all;
+  for (std::size_t index = 0; index < trackers.size(); ++index) {
+    if (trackers[index]) {
+      const std::vector<PropertyChange> changes =
+          trackers[index]->changesFrom(saved.variables[index]);
+      all.insert(all.end(), changes.begin(), changes.end());
+    }
+  }
+  return all;
+}
+
+bool PreviewDialog::userChangesPending() const {
+  const std::vector<PropertyChange> changes = pendingChanges();
+  return std::any_of(changes.begin(), changes.end(),
+                     [](const PropertyChange& change) { return !change.byPage; });
+}
+
+// The view, Apply and Reset, and a mark on each variable with changes pending.
+void PreviewDialog::showChanges() {
+  const std::vector<PropertyChange> changes = pendingChanges();
+  changesView->showChanges(changes);
+  buttons->button(QDialogButtonBox::Apply)->setEnabled(!changes.empty());
+  bool currentPending = false;
+  for (int index = 0; index < variableCount(); ++index) {
+    const QString name = variableName(index);
+    const bool pending =
+        std::any_of(changes.begin(), changes.end(),
+                    [&](const PropertyChange& change) { return change.variable == name; });
+    QListWidgetItem* item = variableList->item(index);
+    item->setText(pending ? QStringLiteral("%1 *").arg(name) : name);
+    QFont font = item->font();
+    font.setBold(pending);
+    item->setFont(font);
+    currentPending = currentPending || (pending && index == current);
+  }
+  buttons->button(QDialogButtonBox::Reset)->setEnabled(currentPending);
+}
+
+VariableRecord PreviewDialog::currentRecord(int index) const {
+  return RecordConversion::recordOf(variableName(index), *sets[static_cast<std::size_t>(index)],
+                                    types);
 }
 
 bool PreviewDialog::apply() {
@@ -217,7 +324,7 @@ bool PreviewDialog::apply() {
     next.variables[static_cast<std::size_t>(index)] = currentRecord(index);
   }
   if (settings.outputPath.isEmpty()) {
-    saved = std::move(next);
+    takeSaved(std::move(next));
     showStatus(tr("Saved in memory only: no file to write to"));
     return true;
   }
@@ -227,9 +334,20 @@ bool PreviewDialog::apply() {
     showStatus(failure.message());
     return false;
   }
-  saved = std::move(next);
+  takeSaved(std::move(next));
   showStatus(tr("Saved to %1").arg(settings.outputPath));
   return true;
+}
+
+// What was written is the stored variable now: nothing of it is pending.
+void PreviewDialog::takeSaved(VariablesDocument next) {
+  saved = std::move(next);
+  for (std::size_t index = 0; index < trackers.size(); ++index) {
+    if (trackers[index]) {
+      trackers[index]->takeBaseline(groupEnabled[index]);
+    }
+  }
+  showChanges();
 }
 
 QString PreviewDialog::statusText() const { return status->text(); }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "preview/ChangeTracker.h"
 #include "preview/DataTypeTable.h"
 #include "preview/HelpViewer.h"
 #include "preview/PageModule.h"
@@ -23,11 +25,17 @@ class QTabWidget;
 
 namespace zu::preview {
 
+class ChangesView;
+
 // The variable-properties dialog of the preview: the variables on the left;
 // on the right the variable's data type, whether it keeps the "Logging" group,
 // and the Logging page in a tab. Each variable gets its own page the first
 // time it is shown, kept until the dialog closes. The dialog edits copies of
 // the variables; OK and Apply save every page opened and write the file.
+// Beside the page, the "Changes" view shows what they would write: Apply is
+// enabled only then, OK with nothing pending writes nothing, and Cancel asks
+// before it discards changes the user made. Reset and Restore Defaults load
+// the shown page again, from the stored variable or from no values at all.
 class PreviewDialog : public QDialog {
   Q_OBJECT
 
@@ -52,6 +60,12 @@ class PreviewDialog : public QDialog {
   const VariablesDocument& document() const { return saved; }
   QString statusText() const;
   const HelpViewer& helpViewer() const { return help; }
+  // What OK would write, over every page opened so far.
+  std::vector<PropertyChange> pendingChanges() const;
+  // Asked by Cancel with changes of the user's pending; true discards them.
+  // By default a message box asks.
+  void setDiscardQuestion(std::function<bool()> ask) { askDiscard = std::move(ask); }
+  void reject() override;
 
  private:
   void buildWidgets(const QString& pageTitle);
@@ -59,6 +73,14 @@ class PreviewDialog : public QDialog {
   void chooseDataType(int selectorIndex);
   void showHelp();
   void pressOk();
+  void resetPage();
+  void loadDefaults();
+  // A scratch save of the page (all opened pages), then the changes on show.
+  void updateChanges(int index);
+  void updateAllChanges();
+  void showChanges();
+  bool userChangesPending() const;
+  void takeSaved(VariablesDocument next);
   PageSlot& slotFor(int index);
   VariableRecord currentRecord(int index) const;
   void showStatus(const QString& text);
@@ -78,6 +100,9 @@ class PreviewDialog : public QDialog {
   std::vector<bool> groupEnabled;
   // After the sets and the services the pages use, so destroyed before them.
   std::vector<std::unique_ptr<PageSlot>> pageSlots;
+  // Each watches its page, so destroyed before it.
+  std::vector<std::unique_ptr<ChangeTracker>> trackers;
+  std::function<bool()> askDiscard;
   int current = -1;
 
   QListWidget* variableList = nullptr;
@@ -85,6 +110,7 @@ class PreviewDialog : public QDialog {
   QCheckBox* enabledBox = nullptr;
   QTabWidget* tabs = nullptr;
   QStackedWidget* pageStack = nullptr;
+  ChangesView* changesView = nullptr;
   QLabel* status = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };

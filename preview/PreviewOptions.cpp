@@ -28,11 +28,14 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
       "screenshot", "Write one PNG of the dialog per variable into DIR, without a window.", "DIR");
   const QCommandLineOption apply(
       "apply",
-      "Open each variable's page, save it as OK does and write the file, without a window.");
+      "Open each variable's page, save it as OK does and write the file, without a window; "
+      "every change written is told on standard error, one line each.");
+  const QCommandLineOption dryRun(
+      "dry-run", "As --apply, telling every change it would write, but writing nothing.");
   const QCommandLineOption print("print",
                                  "Write the resulting variables as JSON to standard output.");
   parser.addOptions(
-      {module, variables, output, translation, managerTool, screenshot, apply, print});
+      {module, variables, output, translation, managerTool, screenshot, apply, dryRun, print});
   parser.process(application);
 
   PreviewOptions options;
@@ -43,6 +46,7 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
   options.screenshotDir = parser.value(screenshot);
   options.managerTool = parser.isSet(managerTool);
   options.apply = parser.isSet(apply);
+  options.dryRun = parser.isSet(dryRun);
   options.print = parser.isSet(print);
   return options;
 }

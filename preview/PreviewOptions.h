@@ -15,10 +15,11 @@ struct PreviewOptions {
   QString screenshotDir;
   bool managerTool = false;
   bool apply = false;
+  bool dryRun = false;  // as apply, but nothing is written
   bool print = false;
 
   // Without a window: screenshots, saving and printing, then the program ends.
-  bool headless() const { return !screenshotDir.isEmpty() || apply || print; }
+  bool headless() const { return !screenshotDir.isEmpty() || apply || dryRun || print; }
 
   // Ends the program on --help, --version or a bad command line, as
   // QCommandLineParser does.

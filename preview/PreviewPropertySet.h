@@ -24,6 +24,12 @@ class PreviewPropertySet : public variable::VariablePropertySet {
   virtual ~PreviewPropertySet() = default;
 
   void setDataType(variable::TypeHandle newType) { type = newType; }
+  // Takes the other set's data type, groups and values.
+  void replaceWith(const PreviewPropertySet& other) {
+    type = other.type;
+    groupNames = other.groupNames;
+    stored = other.stored;
+  }
   variable::TypeHandle typeHandle() const { return type; }
   const std::vector<std::string>& groups() const { return groupNames; }
   bool holds(const std::string& groupName) const;

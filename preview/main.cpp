@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "preview/ChangeReport.h"
 #include "preview/PageModule.h"
 #include "preview/PreviewDialog.h"
 #include "preview/PreviewError.h"
@@ -72,15 +73,28 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
-void applyAll(PreviewDialog& dialog, const QString& outputPath) {
+void printChanges(const zu::preview::VariablesDocument& stored,
+                  const zu::preview::VariablesDocument& saved) {
+  for (std::size_t index = 0; index < saved.variables.size(); ++index) {
+    zu::preview::ChangeReport::print(stored.variables[index], saved.variables[index]);
+  }
+}
+
+void applyAll(PreviewDialog& dialog, const PreviewOptions& options) {
   for (int index = 0; index < dialog.variableCount(); ++index) {
     dialog.selectVariable(index);
   }
+  const zu::preview::VariablesDocument stored = dialog.document();
   if (!dialog.apply()) {
     fileFailure(dialog.statusText());
   }
-  say(outputPath.isEmpty() ? QStringLiteral("saved: in memory only (no file to write to)")
-                           : QStringLiteral("saved: %1").arg(outputPath));
+  printChanges(stored, dialog.document());
+  if (options.dryRun) {
+    say(QStringLiteral("dry run: nothing written"));
+    return;
+  }
+  say(options.outputPath.isEmpty() ? QStringLiteral("saved: in memory only (no file to write to)")
+                                   : QStringLiteral("saved: %1").arg(options.outputPath));
 }
 
 int runHeadless(PreviewDialog& dialog, const PreviewOptions& options) {
@@ -90,8 +104,8 @@ int runHeadless(PreviewDialog& dialog, const PreviewOptions& options) {
   if (!options.screenshotDir.isEmpty()) {
     writeScreenshots(dialog, options.screenshotDir);
   }
-  if (options.apply) {
-    applyAll(dialog, options.outputPath);
+  if (options.apply || options.dryRun) {
+    applyAll(dialog, options);
   }
   if (options.print) {
     QTextStream(stdout) << VariablesFile::toJson(dialog.document());
@@ -105,7 +119,9 @@ int run(const PreviewOptions& options) {
   zu::preview::VariablesDocument document = readVariables(options.variablesPath);
   const zu::preview::PageModule module(options.modulePath);
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
-  PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
+  // A dry run saves in memory only.
+  const QString outputPath = options.dryRun ? QString() : options.outputPath;
+  PreviewDialog dialog(module, std::move(document), {outputPath, options.managerTool});
   if (options.headless()) {
     return runHeadless(dialog, options);
   }

@@ -4,16 +4,24 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "preview/ChangeTracker.h"
+#include "preview/ChangesView.h"
 #include "preview/PageModule.h"
 #include "preview/PageSlot.h"
 #include "preview/PreviewDialog.h"
@@ -23,8 +31,10 @@
 
 namespace {
 
+using zu::preview::ChangesView;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
+using zu::preview::PropertyChange;
 using zu::preview::VariablesFile;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::VariablesFixture;
@@ -40,9 +50,10 @@ const PageModule& module() {
 
 class PreviewDialogTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PreviewDialog> open(bool managerTool = false) {
+  std::unique_ptr<PreviewDialog> open(bool managerTool = false,
+                                      const PageModule& pageModule = module()) {
     auto dialog =
-        std::make_unique<PreviewDialog>(module(), VariablesFile::read(file.path()),
+        std::make_unique<PreviewDialog>(pageModule, VariablesFile::read(file.path()),
                                         PreviewDialog::Settings{file.path(), managerTool});
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -155,6 +166,7 @@ TEST_F(PreviewDialogTest, ClickedBoxAndTypedDeadbandAreWrittenByOk) {
 
 TEST_F(PreviewDialogTest, CancelWritesNothing) {
   auto dialog = open();
+  dialog->setDiscardQuestion([] { return true; });
   tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
   press(*dialog, QDialogButtonBox::Cancel);
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -310,5 +322,286 @@ INSTANTIATE_TEST_SUITE_P(Containers, PageSlotTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Lives" : "Destroyed");
                          });
+
+// What OK would write, on show before it is pressed.
+class ChangesTest : public PreviewDialogTest {
+ protected:
+  // Delivers what the widgets' changes posted, as the event loop does between clicks.
+  static void settle() { QCoreApplication::processEvents(); }
+
+  static bool applyEnabled(PreviewDialog& dialog) {
+    return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled();
+  }
+
+  static QStringList lines(const std::vector<PropertyChange>& changes) {
+    QStringList all;
+    for (const PropertyChange& change : changes) {
+      all << change.line();
+    }
+    return all;
+  }
+
+  static ChangesView& view(PreviewDialog& dialog) { return *dialog.findChild<ChangesView*>(); }
+
+  static QString listed(PreviewDialog& dialog, int row) {
+    return dialog.findChild<QListWidget*>(QStringLiteral("variables"))->item(row)->text();
+  }
+
+  void storeDeadband(const QByteArray& value) {
+    QByteArray bytes = file.original();
+    bytes.replace(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": )" + value);
+    file.replace(bytes);
+  }
+
+  QCheckBox* eventsBox(PreviewDialog& dialog) {
+    return checkBox(dialog, QStringLiteral("Log Alarms && Events"));
+  }
+};
+
+TEST_F(ChangesTest, ApplyOnlyWhileAClickedBoxWouldChangeSomething) {
+  auto dialog = open();
+  settle();
+  EXPECT_FALSE(applyEnabled(*dialog));
+  EXPECT_TRUE(dialog->pendingChanges().empty());
+  EXPECT_EQ(listed(*dialog, 0), "Tank.Level");
+
+  tick(eventsBox(*dialog));
+  settle();
+  EXPECT_TRUE(applyEnabled(*dialog));
+  const std::vector<PropertyChange> changes = dialog->pendingChanges();
+  EXPECT_EQ(lines(changes), QStringList{"Tank.Level: Logging:LogEvents true -> false"});
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_FALSE(changes[0].byPage);
+  ASSERT_EQ(view(*dialog).userSection()->childCount(), 1);
+  const QTreeWidgetItem* row = view(*dialog).userSection()->child(0);
+  EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
+            QStringList({"Tank.Level", "Logging:LogEvents", "true", "false"}));
+  EXPECT_EQ(view(*dialog).pageSection()->childCount(), 0);
+  EXPECT_EQ(listed(*dialog, 0), "Tank.Level *");
+
+  tick(eventsBox(*dialog));
+  settle();
+  EXPECT_FALSE(applyEnabled(*dialog));
+  EXPECT_TRUE(dialog->pendingChanges().empty());
+  EXPECT_EQ(view(*dialog).userSection()->childCount(), 0);
+  EXPECT_EQ(listed(*dialog, 0), "Tank.Level");
+}
+
+TEST_F(ChangesTest, ClearingKeepTheGroupListsTheGroupAndItsValuesRemoved) {
+  auto dialog = open();
+  tick(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled")));
+  EXPECT_EQ(
+      lines(dialog->pendingChanges()),
+      (QStringList{
+          R"(Tank.Level: group removed "Logging")", "Tank.Level: Logging:Deadband removed 0.05",
+          "Tank.Level: Logging:LogData removed true", "Tank.Level: Logging:LogEvents removed true",
+          "Tank.Level: Logging:ValueRes removed 0.1"}));
+  EXPECT_EQ(view(*dialog).userSection()->child(0)->text(3), "(removed)");
+}
+
+TEST_F(ChangesTest, OkWithNothingPendingWritesNothing) {
+  auto dialog = open();
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+TEST_F(ChangesTest, PagesOwnChangeAtLoadIsShownBeforeAnyClick) {
+  storeDeadband("0.7");
+  auto dialog = open();
+  const std::vector<PropertyChange> changes = dialog->pendingChanges();
+  EXPECT_EQ(lines(changes), QStringList{"Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001"});
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(changes[0].byPage);
+  EXPECT_EQ(view(*dialog).pageSection()->childCount(), 1);
+  EXPECT_EQ(view(*dialog).userSection()->childCount(), 0);
+  EXPECT_TRUE(applyEnabled(*dialog));
+
+  // The user's click is listed apart from it.
+  tick(eventsBox(*dialog));
+  settle();
+  EXPECT_EQ(view(*dialog).pageSection()->childCount(), 1);
+  EXPECT_EQ(view(*dialog).userSection()->childCount(), 1);
+}
+
+TEST_F(ChangesTest, ChangesOfOtherVariablesStayListedAndMarked) {
+  auto dialog = open();
+  tick(eventsBox(*dialog));
+  settle();
+  selectVariable(*dialog, "Batch.Comment");
+  EXPECT_EQ(lines(dialog->pendingChanges()),
+            QStringList{"Tank.Level: Logging:LogEvents true -> false"});
+  EXPECT_EQ(listed(*dialog, 0), "Tank.Level *");
+  EXPECT_EQ(listed(*dialog, 1), "Batch.Comment");
+  EXPECT_FALSE(
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Reset)->isEnabled());
+}
+
+TEST_F(ChangesTest, ResetDropsAnEditAndAChosenDataType) {
+  auto dialog = open();
+  chooseType(*dialog, "Structure");
+  tick(eventsBox(*dialog));
+  settle();
+  EXPECT_EQ(dialog->pendingChanges().size(), 2u)
+      << lines(dialog->pendingChanges()).join('\n').toStdString();
+
+  press(*dialog, QDialogButtonBox::Reset);
+  settle();
+  EXPECT_TRUE(dialog->pendingChanges().empty())
+      << lines(dialog->pendingChanges()).join('\n').toStdString();
+  EXPECT_FALSE(applyEnabled(*dialog));
+  EXPECT_EQ(paneOnShow(*dialog), kAnalog);
+  EXPECT_TRUE(eventsBox(*dialog)->isChecked());
+  EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("dataType"))->currentText(), "Float64");
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+struct DefaultsCase {
+  const char* variable;
+  std::vector<const char*> changes;
+};
+
+class DefaultsTest : public ChangesTest, public ::testing::WithParamInterface<DefaultsCase> {};
+
+TEST_P(DefaultsTest, EachStoredNonDefaultValueBecomesAChange) {
+  auto dialog = open();
+  selectVariable(*dialog, GetParam().variable);
+  press(*dialog, QDialogButtonBox::RestoreDefaults);
+  settle();
+  QStringList expected;
+  for (const char* change : GetParam().changes) {
+    expected << change;
+  }
+  EXPECT_EQ(lines(dialog->pendingChanges()), expected);
+  EXPECT_EQ(view(*dialog).userSection()->childCount(), expected.size());
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(file.variable(GetParam().variable)["properties"].toObject().size(),
+            originalVariable(GetParam().variable)["properties"].toObject().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, DefaultsTest,
+    ::testing::Values(DefaultsCase{"Tank.Level",
+                                   {"Tank.Level: Logging:Deadband 0.05 -> 0.01",
+                                    "Tank.Level: Logging:ValueRes 0.1 -> 0.01"}},
+                      DefaultsCase{"Batch.Comment",
+                                   {"Batch.Comment: Logging:LogEvents false -> true"}}),
+    [](const ::testing::TestParamInfo<DefaultsCase>& info) {
+      std::string name = info.param.variable;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+TEST_F(ChangesTest, CancelWithAPendingChangeAsksAndDecliningKeepsBoth) {
+  auto dialog = open();
+  int asked = 0;
+  bool discard = false;
+  dialog->setDiscardQuestion([&] {
+    ++asked;
+    return discard;
+  });
+  tick(eventsBox(*dialog));
+  settle();
+  press(*dialog, QDialogButtonBox::Cancel);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(lines(dialog->pendingChanges()),
+            QStringList{"Tank.Level: Logging:LogEvents true -> false"});
+  EXPECT_FALSE(eventsBox(*dialog)->isChecked());
+
+  discard = true;
+  press(*dialog, QDialogButtonBox::Cancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+TEST_F(ChangesTest, CancelAsksNothingWithOnlyThePagesOwnChanges) {
+  storeDeadband("0.7");
+  auto dialog = open();
+  int asked = 0;
+  dialog->setDiscardQuestion([&] { return ++asked, false; });
+  press(*dialog, QDialogButtonBox::Cancel);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(ChangesTest, TheQuestionIsAMessageBoxWhoseCancelKeepsTheDialog) {
+  auto dialog = open();
+  tick(eventsBox(*dialog));
+  settle();
+  QString question;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    question = box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  press(*dialog, QDialogButtonBox::Cancel);
+  EXPECT_FALSE(question.isEmpty());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->pendingChanges().size(), 1u);
+}
+
+// The tracking knows nothing of the Logging page: another page, of other
+// widget classes, has its changes seen as well.
+TEST_F(ChangesTest, APageOfOtherWidgetsHasItsChangesSeenToo) {
+  static const PageModule spinBoxPage(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
+  auto dialog = open(false, spinBoxPage);
+  EXPECT_EQ(lines(dialog->pendingChanges()),
+            (QStringList{"Tank.Level: Other:Count added 3", R"(Tank.Level: Other:Note added "")"}));
+
+  QLineEdit* note = page(*dialog)->findChild<QLineEdit*>();
+  QSpinBox* count = page(*dialog)->findChild<QSpinBox*>();
+  ASSERT_NE(note, nullptr);
+  ASSERT_NE(count, nullptr);
+  QTest::keyClicks(note, QStringLiteral("a \"b\""));
+  QTest::keyClick(count, Qt::Key_Up);
+  settle();
+  const std::vector<PropertyChange> changes = dialog->pendingChanges();
+  EXPECT_EQ(lines(changes), (QStringList{"Tank.Level: Other:Count added 4",
+                                         R"(Tank.Level: Other:Note added "a \"b\"")"}));
+  for (const PropertyChange& change : changes) {
+    EXPECT_FALSE(change.byPage) << change.line().toStdString();
+  }
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(savedProperties("Tank.Level")["Other:Note"], QJsonValue("a \"b\""));
+}
+
+// One scratch save for each change the user makes, none for the host's own
+// calls into the page, and the variable's own set never saved into.
+TEST(ChangeTrackerTest, OneScratchSavePerUserChangeAndTheRealSetUntouched) {
+  const zu::preview::DataTypeTable types({zu::preview::DataTypeInfo{"Float64", 1, false}});
+  zu::preview::PreviewCatalog catalog({});
+  zu::preview::PreviewEnvironment environment(types, false);
+  zu::preview::HelpViewer help;
+  const zu::preview::PreviewPropertySet::Values before{{"Logging:Deadband", 0.7}};
+  zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
+  zu::preview::PageSlot slot(module(), catalog, environment, help, set);
+  zu::preview::ChangeTracker tracker(slot, types, QStringLiteral("Tank.Level"));
+  int edits = 0;
+  QObject::connect(&tracker, &zu::preview::ChangeTracker::edited, [&] {
+    ++edits;
+    tracker.update(true);
+  });
+  tracker.takeBaseline(true);
+  tracker.reload(true);
+  tracker.loadDefaults(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(tracker.scratchSaves(), 3);
+
+  QCheckBox* box = slot.container()->findChildren<QCheckBox*>().value(0);
+  ASSERT_NE(box, nullptr);
+  box->click();
+  QCoreApplication::processEvents();
+  box->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edits, 2);
+  EXPECT_EQ(tracker.scratchSaves(), 5);
+  EXPECT_EQ(set.values(), before);
+}
 
 }  // namespace

@@ -254,3 +254,38 @@ TEST(PreviewProcessTest, EmbeddedSampleHasEveryKindOfVariable) {
 }
 
 }  // namespace
+
+// Headless saving tells every change on standard error, one line each; a dry
+// run tells the same and writes nothing.
+class ChangeLinesTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ChangeLinesTest, EveryChangeOneLineAndTheFileWrittenOnlyWithoutDryRun) {
+  const bool dryRun = GetParam();
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.7)");
+  file.replace(bytes);
+  const QStringList filesBefore = QDir(file.folder()).entryList(QDir::Files);
+
+  const Outcome run = runPreview({"--variables", file.path(), dryRun ? "--dry-run" : "--apply"});
+
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  // The lines that start with a variable's name.
+  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{"Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001",
+                                "Recipe.Header: Logging:LogEvents added true"}))
+      << run.err.toStdString();
+  if (dryRun) {
+    EXPECT_EQ(file.current(), file.original());
+    EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), filesBefore);
+  } else {
+    EXPECT_EQ(file.variable("Tank.Level")["properties"].toObject()["Logging:Deadband"].toDouble(),
+              70 * 0.01);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ChangeLinesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "DryRun" : "Apply");
+                         });

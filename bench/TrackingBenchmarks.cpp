@@ -1,0 +1,97 @@
+// The cost of knowing what OK would write: each change the user makes costs
+// the preview one scratch save of the page (a copy of the variable's set, the
+// page's save into it, the comparison with the stored variable), timed against
+// the page's own save into the variable's set.
+#include <QCheckBox>
+#include <QCoreApplication>
+
+#include "bench/Measure.h"
+#include "bench/Stage.h"
+#include "preview/ChangeTracker.h"
+#include "preview/PageModule.h"
+#include "preview/PageSlot.h"
+#include "preview/PreviewCatalog.h"
+#include "preview/PreviewEnvironment.h"
+
+namespace {
+
+using zu::bench::compareWithFloor;
+using zu::bench::fail;
+namespace preview = zu::preview;
+
+// The preview's host with one variable of the given data type, its page
+// opened and tracked as the dialog does.
+class TrackedPage {
+ public:
+  explicit TrackedPage(int kind)
+      : types({preview::DataTypeInfo{"Tracked", kind, false}}),
+        catalog({{QStringLiteral("Logging:LogFormat"), {"Text", "Binary"}}}),
+        environment(types, false),
+        stored{"Tank.Level", "Tracked", {"Logging"}, storedValues()},
+        set(zu::variable::TypeHandle{1}, {"Logging"}, stored.properties),
+        slot(module(), catalog, environment, help, set),
+        tracker(slot, types, stored.name) {
+    stage.add(*slot.container());
+    stage.show();
+    QObject::connect(&tracker, &preview::ChangeTracker::edited, [this] { track(); });
+    tracker.takeBaseline(true);
+  }
+
+  // What the dialog does on each change the user makes.
+  void track() {
+    tracker.update(true);
+    changes = tracker.changesFrom(stored).size();
+  }
+
+  static preview::PreviewPropertySet::Values storedValues() {
+    return {{"Logging:LogData", true},
+            {"Logging:LogEvents", true},
+            {"Logging:ValueRes", 0.1},
+            {"Logging:Deadband", 0.7},
+            {"Logging:LogFormat", "Text"}};
+  }
+
+  static const preview::PageModule& module() {
+    static const preview::PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
+    return loaded;
+  }
+
+  zu::bench::Stage stage;
+  preview::DataTypeTable types;
+  preview::PreviewCatalog catalog;
+  preview::PreviewEnvironment environment;
+  preview::HelpViewer help;
+  preview::VariableRecord stored;
+  preview::PreviewPropertySet set;
+  preview::PageSlot slot;
+  preview::ChangeTracker tracker;
+  std::size_t changes = 0;
+};
+
+// Clicks the page's first check box as the user does, a number of times, and
+// tells whether each click cost exactly one scratch save.
+bool oneScratchSavePerClick(TrackedPage& page, int clicks) {
+  QCheckBox* box = page.slot.container()->findChild<QCheckBox*>();
+  if (box == nullptr) {
+    return false;
+  }
+  const int before = page.tracker.scratchSaves();
+  for (int click = 0; click < clicks; ++click) {
+    box->click();
+    QCoreApplication::processEvents();
+  }
+  return page.tracker.scratchSaves() - before == clicks;
+}
+
+void BM_TrackedChange(benchmark::State& state) {
+  TrackedPage page(static_cast<int>(state.range(0)));
+  if (!oneScratchSavePerClick(page, 4)) {
+    fail(state, "a click on the page did not cost exactly one scratch save");
+    return;
+  }
+  compareWithFloor(
+      state, [&] { page.track(); }, [&] { page.slot.save(true); });
+}
+BENCHMARK(BM_TrackedChange)->ArgName("kind")->Arg(1)->Arg(11)->Arg(0)->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdio>
+
+#include "preview/VariablesDocument.h"
+
+namespace zu::preview {
+
+// The headless account of a save: every change that writing one variable as
+// saved over it as stored makes, one line each ("Tank.Level: Logging:Deadband
+// 0.7 -> 0.7000000000000001").
+class ChangeReport {
+ public:
+  static QStringList lines(const VariableRecord& stored, const VariableRecord& saved);
+  // The lines, in UTF-8, to standard error unless told otherwise.
+  static void print(const VariableRecord& stored, const VariableRecord& saved,
+                    std::FILE* to = stderr);
+};
+
+}  // namespace zu::preview

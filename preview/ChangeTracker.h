@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "preview/DataTypeTable.h"
+#include "preview/PageSlot.h"
+#include "preview/PropertyChange.h"
+#include "preview/VariablesDocument.h"
+#include "preview/WidgetEditWatcher.h"
+
+namespace zu::preview {
+
+// What saving one variable's page would write, known at every moment without
+// asking the page anything new: when the user may have changed something in
+// the page's widgets, the page is saved into a scratch copy of the variable's
+// property set (never into the real one), and the copy is compared with the
+// variable as stored.
+class ChangeTracker : public QObject {
+  Q_OBJECT
+
+ public:
+  ChangeTracker(PageSlot& slot, const DataTypeTable& types, QString variableName);
+
+  // Saves into a fresh scratch copy; what it writes is the page's own at load.
+  void takeBaseline(bool enabled);
+  // Saves into a fresh scratch copy: the page's widgets as they are now.
+  void update(bool enabled);
+  // Each of the page's pending changes against the variable as stored.
+  std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;
+  // What a save would write now, as of the last update.
+  const VariableRecord& toBeWritten() const { return written; }
+
+  // The page loaded again from the variable's set, as after opening it.
+  void reload(bool enabled);
+  // The page loaded from a set with the variable's type and groups but no
+  // values, so that it shows the defaults it gives absent properties.
+  void loadDefaults(bool enabled);
+  // A call of the host's own into the page; the widget changes it makes are not
+  // edits, and the widgets it adds are followed from then on.
+  template <typename Call>
+  void quietly(Call&& call) {
+    watcher.ignoring(std::forward<Call>(call));
+    watcher.follow();
+  }
+
+  int scratchSaves() const { return saves; }
+
+ signals:
+  // The user may have changed something; update to know what.
+  void edited();
+
+ private:
+  VariableRecord scratchSave(bool enabled);
+
+  PageSlot& slot;
+  const DataTypeTable& types;
+  QString name;
+  WidgetEditWatcher watcher;
+  // Kept while the page may still hold it from its last load.
+  std::unique_ptr<PreviewPropertySet> emptySet;
+  VariableRecord atLoad;
+  VariableRecord written;
+  int saves = 0;
+};
+
+}  // namespace zu::preview

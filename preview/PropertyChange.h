@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace zu::preview {
+
+// One difference between a variable as stored and as a save would write it:
+// a property (by name), the data type ("data type") or a group ("group"), with
+// the values as ValueText gives them. No before: it would be added; no after:
+// it would be removed.
+struct PropertyChange {
+  QString variable;
+  QString subject;
+  std::optional<QString> before;
+  std::optional<QString> after;
+  // Made by the page on its own: a save right after load would already write it.
+  bool byPage = false;
+
+  // "Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001", or with "added
+  // VALUE" or "removed VALUE" in place of the arrow.
+  QString line() const;
+  // The part after the subject: "0.7 -> 0.7000000000000001", "added true", ...
+  QString transition() const;
+
+  // Alike in everything but who made them.
+  bool sameAs(const PropertyChange& other) const {
+    return variable == other.variable && subject == other.subject && before == other.before &&
+           after == other.after;
+  }
+};
+
+}  // namespace zu::preview

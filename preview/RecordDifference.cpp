@@ -1,0 +1,119 @@
+#include "preview/RecordDifference.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "preview/HostText.h"
+#include "preview/ValueText.h"
+
+namespace zu::preview {
+
+namespace {
+
+using Values = PreviewPropertySet::Values;
+
+class Collector {
+ public:
+  explicit Collector(const QString& variable) : variable(variable) {}
+
+  void add(const QString& subject, std::optional<QString> before, std::optional<QString> after) {
+    if (before != after) {
+      changes.push_back(PropertyChange{variable, subject, std::move(before), std::move(after)});
+    }
+  }
+
+  std::vector<PropertyChange> changes;
+
+ private:
+  const QString& variable;
+};
+
+const PreviewPropertySet::Value* find(const Values& values, const std::string& name) {
+  const auto found = values.find(name);
+  return found == values.end() ? nullptr : &found->second;
+}
+
+std::optional<QString> textOf(const PreviewPropertySet::Value* value) {
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return ValueText::of(*value);
+}
+
+// Whether the two read the same, decided without making the texts: only
+// changes are shown, and most values are not changed.
+bool readTheSame(const PreviewPropertySet::Value* stored,
+                 const PreviewPropertySet::Value* written) {
+  if (stored == nullptr || written == nullptr) {
+    return stored == written;
+  }
+  const double* before = std::get_if<double>(stored);
+  const double* after = std::get_if<double>(written);
+  if (before != nullptr && after != nullptr) {
+    return (std::isnan(*before) && std::isnan(*after)) ||
+           (*before == *after && std::signbit(*before) == std::signbit(*after));
+  }
+  return *stored == *written;
+}
+
+std::optional<QString> groupIn(const QStringList& groups, const QString& name) {
+  if (!groups.contains(name)) {
+    return std::nullopt;
+  }
+  return ValueText::quoted(name);
+}
+
+void compareGroups(const QStringList& stored, const QStringList& written, Collector& changes) {
+  for (const QString& group : stored + written) {
+    if (stored.contains(group) != written.contains(group)) {
+      changes.add(QStringLiteral("group"), groupIn(stored, group), groupIn(written, group));
+    }
+  }
+}
+
+void compareProperties(const Values& stored, const Values& written, Collector& changes) {
+  std::vector<std::string> names;
+  for (const Values* values : {&stored, &written}) {
+    for (const auto& entry : *values) {
+      names.push_back(entry.first);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const std::string& name : names) {
+    const PreviewPropertySet::Value* before = find(stored, name);
+    const PreviewPropertySet::Value* after = find(written, name);
+    if (!readTheSame(before, after)) {
+      changes.add(fromEightBit(name), textOf(before), textOf(after));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<PropertyChange> RecordDifference::between(const VariableRecord& stored,
+                                                      const VariableRecord& written) {
+  Collector changes(stored.name);
+  if (stored.dataType != written.dataType) {
+    changes.add(QStringLiteral("data type"), ValueText::quoted(stored.dataType),
+                ValueText::quoted(written.dataType));
+  }
+  compareGroups(stored.groups, written.groups, changes);
+  compareProperties(stored.properties, written.properties, changes);
+  return std::move(changes.changes);
+}
+
+std::vector<PropertyChange> RecordDifference::between(const VariableRecord& stored,
+                                                      const VariableRecord& atLoad,
+                                                      const VariableRecord& written) {
+  const std::vector<PropertyChange> own = between(stored, atLoad);
+  std::vector<PropertyChange> changes = between(stored, written);
+  for (PropertyChange& change : changes) {
+    change.byPage = std::any_of(own.begin(), own.end(), [&](const PropertyChange& ownChange) {
+      return ownChange.sameAs(change);
+    });
+  }
+  return changes;
+}
+
+}  // namespace zu::preview
