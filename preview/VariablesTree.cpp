@@ -60,16 +60,26 @@ Json propertiesValue(const PreviewPropertySet::Values& values, Allocator& alloca
   return result;
 }
 
-Json dataTypesValue(const std::vector<DataTypeInfo>& types, Allocator& allocator) {
+// An array of one entry per item, as make builds it.
+template <typename Item, typename Make>
+Json arrayOf(const std::vector<Item>& items, Make make, Allocator& allocator) {
   Json result(rapidjson::kArrayType);
-  for (const DataTypeInfo& info : types) {
-    Json type(rapidjson::kObjectType);
-    type.AddMember("name", textValue(info.name, allocator), allocator);
-    type.AddMember("kind", info.kind, allocator);
-    type.AddMember("customOnly", info.customOnly, allocator);
-    result.PushBack(type, allocator);
+  for (const Item& item : items) {
+    result.PushBack(make(item, allocator), allocator);
   }
   return result;
+}
+
+Json dataTypeValue(const DataTypeInfo& info, Allocator& allocator) {
+  Json type(rapidjson::kObjectType);
+  type.AddMember("name", textValue(info.name, allocator), allocator);
+  type.AddMember("kind", info.kind, allocator);
+  type.AddMember("customOnly", info.customOnly, allocator);
+  return type;
+}
+
+Json dataTypesValue(const std::vector<DataTypeInfo>& types, Allocator& allocator) {
+  return arrayOf(types, dataTypeValue, allocator);
 }
 
 Json enumerationsValue(const QMap<QString, QStringList>& enumerations, Allocator& allocator) {
@@ -81,17 +91,17 @@ Json enumerationsValue(const QMap<QString, QStringList>& enumerations, Allocator
   return result;
 }
 
+Json variableValue(const VariableRecord& variable, Allocator& allocator) {
+  Json entry(rapidjson::kObjectType);
+  entry.AddMember("name", textValue(variable.name, allocator), allocator);
+  entry.AddMember("dataType", textValue(variable.dataType, allocator), allocator);
+  entry.AddMember("groups", textsValue(variable.groups, allocator), allocator);
+  entry.AddMember("properties", propertiesValue(variable.properties, allocator), allocator);
+  return entry;
+}
+
 Json variablesValue(const std::vector<VariableRecord>& variables, Allocator& allocator) {
-  Json result(rapidjson::kArrayType);
-  for (const VariableRecord& variable : variables) {
-    Json entry(rapidjson::kObjectType);
-    entry.AddMember("name", textValue(variable.name, allocator), allocator);
-    entry.AddMember("dataType", textValue(variable.dataType, allocator), allocator);
-    entry.AddMember("groups", textsValue(variable.groups, allocator), allocator);
-    entry.AddMember("properties", propertiesValue(variable.properties, allocator), allocator);
-    result.PushBack(entry, allocator);
-  }
-  return result;
+  return arrayOf(variables, variableValue, allocator);
 }
 
 // Replaces the member's value where it stands, or adds the member at the end.

@@ -188,6 +188,17 @@ bool makeSocket(const QString& path) {
   return bound;
 }
 
+// Within seconds, exit status 1, the input and the reason named, nothing printed.
+void expectInputRefusedAtOnce(const QString& input, const QString& message) {
+  QElapsedTimer clock;
+  clock.start();
+  const Outcome run = runPreview({"--variables", input, "--print"});
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(), HasSubstr((input + ": " + message).toStdString()));
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
 struct SpecialFileCase {
   const char* label;
   // Makes the entry at path; false when it cannot be made.
@@ -232,14 +243,7 @@ using SpecialInputTest = SpecialFileTest;
 // Refused before anything is read, at once: a FIFO without a writer would
 // block, a device would never end.
 TEST_P(SpecialInputTest, RefusedAtOnceWithExitOne) {
-  QElapsedTimer clock;
-  clock.start();
-  const Outcome run = runPreview({"--variables", special, "--print"});
-  EXPECT_LT(clock.elapsed(), 10000);
-  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
-  EXPECT_THAT(failureLine(run).toStdString(),
-              HasSubstr((special + ": cannot read: not a regular file").toStdString()));
-  EXPECT_TRUE(run.out.isEmpty());
+  expectInputRefusedAtOnce(special, "cannot read: not a regular file");
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SpecialInputTest, ::testing::ValuesIn(kSpecialFiles),
@@ -259,51 +263,56 @@ TEST_P(SpecialOutputTest, RefusedAndLeftInPlace) {
 INSTANTIATE_TEST_SUITE_P(Entries, SpecialOutputTest, ::testing::ValuesIn(kSpecialFiles),
                          specialFileName);
 
+constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+
 struct InputCase {
   const char* label;
-  // Gives the path of the input, made in folder.
-  std::function<QString(const QString& folder)> make;
+  // The input named; empty: a file of the size below made for the test.
+  const char* path;
+  qint64 size;
+  // Made by setting its size: it takes no room on the disk.
+  bool sparse;
   const char* message;  // after "<path>: "
 };
+
+QString makeInput(const InputCase& input, const QString& folder) {
+  if (*input.path != '\0') {
+    return input.path;
+  }
+  const QString path = QDir(folder).filePath("input.json");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  if (input.sparse) {
+    file.resize(input.size);
+  } else {
+    file.write(QByteArray(static_cast<int>(input.size), ' '));
+  }
+  return path;
+}
 
 class UnfitInputTest : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(UnfitInputTest, RefusedWithinSecondsWithExitOne) {
   VariablesFixture file;
-  const QString input = GetParam().make(file.folder());
-  QElapsedTimer clock;
-  clock.start();
-  const Outcome run = runPreview({"--variables", input, "--print"});
-  EXPECT_LT(clock.elapsed(), 10000);
-  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
-  EXPECT_THAT(failureLine(run).toStdString(),
-              HasSubstr((input + ": " + GetParam().message).toStdString()));
+  expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, UnfitInputTest,
-    ::testing::Values(InputCase{"DevZero", [](const QString&) { return QString("/dev/zero"); },
+    ::testing::Values(InputCase{"DevZero", "/dev/zero", 0, false,
                                 "cannot read: not a regular file"},
-                      // Sparse: it takes no room on the disk.
-                      InputCase{"HugeFile",
-                                [](const QString& folder) {
-                                  const QString path = QDir(folder).filePath("huge.json");
-                                  QFile huge(path);
-                                  huge.open(QIODevice::WriteOnly);
-                                  huge.resize(qint64(1) << 40);
-                                  return path;
-                                },
+                      InputCase{"HugeSparseFile", "", qint64(1) << 40, true,
                                 "cannot read: larger than the limit of 16 MiB"},
-                      InputCase{"JustOverTheLimit",
-                                [](const QString& folder) {
-                                  const QString path = QDir(folder).filePath("big.json");
-                                  QFile big(path);
-                                  big.open(QIODevice::WriteOnly);
-                                  big.write(QByteArray(16 * 1024 * 1024 + 1, ' '));
-                                  return path;
-                                },
+                      InputCase{"JustOverTheLimit", "", kSizeLimit + 1, false,
                                 "cannot read: larger than the limit of 16 MiB"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.label); });
+
+TEST(PreviewProcessTest, FileOfTheLimitIsRead) {
+  VariablesFixture file;
+  file.replace(file.original() + QByteArray(kSizeLimit - file.original().size(), ' '));
+  const Outcome run = runPreview({"--variables", file.path(), "--print"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+}
 
 TEST(PreviewProcessTest, OutputThroughALinkReplacesTheFileItNames) {
   VariablesFixture file;
