@@ -340,7 +340,7 @@ class ReplacedFileTest : public ::testing::TestWithParam<OwnershipCase> {};
 
 TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
   if (GetParam().rootOnly && geteuid() != 0) {
-    GTEST_SKIP() << "only root can give a file to another user and write it";
+    GTEST_SKIP() << "only root can give a file to another user or write a read-only one";
   }
   VariablesFixture file;
   const QByteArray path = QFile::encodeName(file.path());
@@ -366,6 +366,9 @@ TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ReplacedFileTest,
                          ::testing::Values(OwnershipCase{"UnusualMode", 0604, -1, false},
+                                           // Only root writes a file it may not write.
+                                           OwnershipCase{"ReadOnly", 0444, -1, true},
+                                           OwnershipCase{"OfAnotherUser", 0640, 65534, true},
                                            OwnershipCase{"ReadOnlyOfAnotherUser", 0444, 65534,
                                                          true}),
                          [](const ::testing::TestParamInfo<OwnershipCase>& info) {
