@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,13 @@ struct VariableRecord {
   QString dataType;
   QStringList groups;
   PreviewPropertySet::Values properties;
+
+  // The same settings, a NaN the same as a NaN.
+  bool sameAs(const VariableRecord& other) const;
+  static bool sameValues(const PreviewPropertySet::Values& one,
+                         const PreviewPropertySet::Values& other);
+  static bool sameValue(const PreviewPropertySet::Value& one,
+                        const PreviewPropertySet::Value& other);
 };
 
 // The whole variables file: the data types the environment classifies, the
@@ -24,6 +32,15 @@ struct VariablesDocument {
   std::vector<DataTypeInfo> dataTypes;
   QMap<QString, QStringList> enumerations;
   std::vector<VariableRecord> variables;
+  // The JSON text it was read from, if any: writing keeps its keys' order.
+  QByteArray source;
+
+  // The same data types, enumerations and variables, whatever the source.
+  bool sameAs(const VariablesDocument& other) const;
+  static bool sameDataTypes(const std::vector<DataTypeInfo>& one,
+                            const std::vector<DataTypeInfo>& other);
+  static bool sameVariables(const std::vector<VariableRecord>& one,
+                            const std::vector<VariableRecord>& other);
 };
 
 }  // namespace zu::preview

@@ -1,30 +1,52 @@
 #include "preview/VariablesFile.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QSaveFile>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <QFileInfo>
 #include <QSet>
 #include <cmath>
 #include <limits>
 
+#include "preview/FileAccess.h"
 #include "preview/HostText.h"
 #include "preview/PreviewError.h"
+#include "preview/VariablesTree.h"
 
 namespace zu::preview {
 
 namespace {
 
-// A value of the wrong shape: where it is and what was expected there.
+using Json = rapidjson::Value;
+
+// A value of the wrong shape: where it is and what is wrong there.
 struct ShapeError {
   QString path;
-  QString expected;
+  QString complaint;
 };
 
 [[noreturn]] void wrongShape(const QString& path, const QString& expected) {
-  throw ShapeError{path, expected};
+  throw ShapeError{path, QStringLiteral("expected ") + expected};
+}
+
+QString textOf(const Json& text) {
+  return QString::fromUtf8(text.GetString(), static_cast<int>(text.GetStringLength()));
+}
+
+// A key as JSON writes it, quotes included: a line break or a quote in it
+// cannot break the one line of a message.
+QString quoted(const QString& key) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  const QByteArray utf8 = key.toUtf8();
+  writer.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+  return QString::fromUtf8(buffer.GetString(), static_cast<int>(buffer.GetSize()));
+}
+
+QString escaped(const QString& key) {
+  const QString withQuotes = quoted(key);
+  return withQuotes.mid(1, withQuotes.size() - 2);
 }
 
 QString member(const QString& path, const QString& key) {
@@ -36,49 +58,70 @@ QString element(const QString& path, int index) {
 }
 
 QString keyed(const QString& path, const QString& key) {
-  return QStringLiteral("%1[\"%2\"]").arg(path, key);
+  return QStringLiteral("%1[%2]").arg(path, quoted(key));
 }
 
-QJsonObject object(const QJsonValue& value, const QString& path, const QStringList& allowedKeys) {
-  if (!value.isObject()) {
+// The member's value; null when absent.
+const Json* find(const Json& object, const char* key) {
+  const auto found = object.FindMember(key);
+  return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+// An object that names each of its keys once.
+const Json& map(const Json* value, const QString& path) {
+  if (value == nullptr || !value->IsObject()) {
     wrongShape(path, QStringLiteral("an object"));
   }
-  const QJsonObject result = value.toObject();
-  for (const QString& key : result.keys()) {
+  QSet<QString> seen;
+  for (auto entry = value->MemberBegin(); entry != value->MemberEnd(); ++entry) {
+    const QString key = textOf(entry->name);
+    if (seen.contains(key)) {
+      throw ShapeError{path, quoted(key) + QStringLiteral(" appears twice")};
+    }
+    seen.insert(key);
+  }
+  return *value;
+}
+
+const Json& object(const Json* value, const QString& path, const QStringList& allowedKeys) {
+  const Json& result = map(value, path);
+  for (auto entry = result.MemberBegin(); entry != result.MemberEnd(); ++entry) {
+    const QString key = textOf(entry->name);
     if (!allowedKeys.contains(key)) {
-      wrongShape(member(path, key), QStringLiteral("one of: ") + allowedKeys.join(", "));
+      wrongShape(member(path, escaped(key)), QStringLiteral("one of: ") + allowedKeys.join(", "));
     }
   }
   return result;
 }
 
 // An object whose keys are names of the file's own choosing; absent is empty.
-QJsonObject optionalMap(const QJsonValue& value, const QString& path) {
-  if (value.isUndefined()) {
-    return QJsonObject();
-  }
-  if (!value.isObject()) {
-    wrongShape(path, QStringLiteral("an object"));
-  }
-  return value.toObject();
+const Json& optionalMap(const Json* value, const QString& path) {
+  static const Json empty(rapidjson::kObjectType);
+  return value == nullptr ? empty : map(value, path);
 }
 
-QJsonArray array(const QJsonValue& value, const QString& path) {
-  if (!value.isArray()) {
+const Json& array(const Json* value, const QString& path) {
+  if (value == nullptr || !value->IsArray()) {
     wrongShape(path, QStringLiteral("an array"));
   }
-  return value.toArray();
+  return *value;
 }
 
-QString text(const QJsonValue& value, const QString& path) {
-  if (!value.isString()) {
+const Json& at(const Json& entries, int index) {
+  return entries[static_cast<rapidjson::SizeType>(index)];
+}
+
+int count(const Json& entries) { return static_cast<int>(entries.Size()); }
+
+QString text(const Json* value, const QString& path) {
+  if (value == nullptr || !value->IsString()) {
     wrongShape(path, QStringLiteral("a text"));
   }
-  return value.toString();
+  return textOf(*value);
 }
 
 // Names and 8-bit values must survive the trip through the host's 8-bit texts.
-QString eightBitText(const QJsonValue& value, const QString& path) {
+QString eightBitText(const Json* value, const QString& path) {
   const QString result = text(value, path);
   if (!fitsEightBit(result)) {
     wrongShape(path, QStringLiteral("a text of Latin-1 characters only"));
@@ -86,7 +129,7 @@ QString eightBitText(const QJsonValue& value, const QString& path) {
   return result;
 }
 
-QString name(const QJsonValue& value, const QString& path) {
+QString name(const Json* value, const QString& path) {
   const QString result = eightBitText(value, path);
   if (result.isEmpty()) {
     wrongShape(path, QStringLiteral("a name that is not empty"));
@@ -94,109 +137,95 @@ QString name(const QJsonValue& value, const QString& path) {
   return result;
 }
 
-int integer(const QJsonValue& value, const QString& path) {
-  const double number = value.toDouble(0.5);
-  if (!value.isDouble() || number != std::floor(number) ||
-      number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+int integer(const Json* value, const QString& path) {
+  const double number = value != nullptr && value->IsNumber() ? value->GetDouble() : 0.5;
+  if (number != std::floor(number) || number < std::numeric_limits<int>::min() ||
+      number > std::numeric_limits<int>::max()) {
     wrongShape(path, QStringLiteral("a whole number"));
   }
   return static_cast<int>(number);
 }
 
-bool boolean(const QJsonValue& value, const QString& path) {
-  if (!value.isBool()) {
+bool boolean(const Json* value, const QString& path) {
+  if (value == nullptr || !value->IsBool()) {
     wrongShape(path, QStringLiteral("true or false"));
   }
-  return value.toBool();
+  return value->GetBool();
 }
 
-// Where JSON has no number for a double.
-const QString kDoubleKey = QStringLiteral("double");
-
-double nonFinite(const QJsonObject& holder, const QString& path) {
-  const QString spelled = holder.value(kDoubleKey).toString();
+double nonFinite(const Json& holder, const QString& path) {
+  const Json* spelledValue = find(holder, VariablesTree::kDoubleKey);
+  const QString spelled = spelledValue->IsString() ? textOf(*spelledValue) : QString();
   if (spelled == QLatin1String("nan")) return std::numeric_limits<double>::quiet_NaN();
   if (spelled == QLatin1String("inf")) return std::numeric_limits<double>::infinity();
   if (spelled == QLatin1String("-inf")) return -std::numeric_limits<double>::infinity();
-  wrongShape(member(path, kDoubleKey), QStringLiteral("\"nan\", \"inf\" or \"-inf\""));
+  wrongShape(member(path, VariablesTree::kDoubleKey),
+             QStringLiteral("\"nan\", \"inf\" or \"-inf\""));
 }
 
-PreviewPropertySet::Value propertyValue(const QJsonValue& value, const QString& path) {
-  if (value.isBool()) {
-    return value.toBool();
+PreviewPropertySet::Value propertyValue(const Json& value, const QString& path) {
+  if (value.IsBool()) {
+    return value.GetBool();
   }
-  if (value.isDouble()) {
-    return value.toDouble();
+  if (value.IsNumber()) {
+    return value.GetDouble();
   }
-  if (value.isString()) {
-    return toEightBit(eightBitText(value, path));
+  if (value.IsString()) {
+    return toEightBit(eightBitText(&value, path));
   }
-  if (value.isObject() && value.toObject().keys() == QStringList{kDoubleKey}) {
-    return nonFinite(value.toObject(), path);
+  if (value.IsObject() && map(&value, path).MemberCount() == 1 &&
+      find(value, VariablesTree::kDoubleKey) != nullptr) {
+    return nonFinite(value, path);
   }
   wrongShape(path, QStringLiteral("true, false, a number, a text or {\"double\": \"nan\"}"));
 }
 
-QJsonValue toJsonValue(const PreviewPropertySet::Value& value) {
-  if (const bool* flag = std::get_if<bool>(&value)) {
-    return *flag;
-  }
-  if (const std::string* stored = std::get_if<std::string>(&value)) {
-    return fromEightBit(*stored);
-  }
-  const double number = std::get<double>(value);
-  if (std::isfinite(number)) {
-    return number;
-  }
-  const char* spelled = std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf";
-  return QJsonObject{{kDoubleKey, QString::fromLatin1(spelled)}};
-}
-
-std::vector<DataTypeInfo> readDataTypes(const QJsonValue& value, const QString& path) {
+std::vector<DataTypeInfo> readDataTypes(const Json* value, const QString& path) {
   std::vector<DataTypeInfo> result;
   QSet<QString> seen;
-  const QJsonArray entries = array(value, path);
-  for (int index = 0; index < entries.size(); ++index) {
-    const QString at = element(path, index);
-    const QJsonObject entry = object(entries.at(index), at, {"name", "kind", "customOnly"});
+  const Json& entries = array(value, path);
+  for (int index = 0; index < count(entries); ++index) {
+    const QString place = element(path, index);
+    const Json& entry = object(&at(entries, index), place, {"name", "kind", "customOnly"});
     DataTypeInfo info;
-    info.name = name(entry.value("name"), member(at, "name"));
+    info.name = name(find(entry, "name"), member(place, "name"));
     if (seen.contains(info.name)) {
-      wrongShape(member(at, "name"), QStringLiteral("a name no other data type has"));
+      wrongShape(member(place, "name"), QStringLiteral("a name no other data type has"));
     }
     seen.insert(info.name);
-    info.kind = integer(entry.value("kind"), member(at, "kind"));
-    if (entry.contains("customOnly")) {
-      info.customOnly = boolean(entry.value("customOnly"), member(at, "customOnly"));
+    info.kind = integer(find(entry, "kind"), member(place, "kind"));
+    if (const Json* customOnly = find(entry, "customOnly")) {
+      info.customOnly = boolean(customOnly, member(place, "customOnly"));
     }
     result.push_back(info);
   }
   return result;
 }
 
-QMap<QString, QStringList> readEnumerations(const QJsonValue& value, const QString& path) {
+QMap<QString, QStringList> readEnumerations(const Json* value, const QString& path) {
   QMap<QString, QStringList> result;
-  const QJsonObject entries = optionalMap(value, path);
-  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-    const QString at = keyed(path, entry.key());
-    const QJsonArray values = array(entry.value(), at);
+  const Json& entries = optionalMap(value, path);
+  for (auto entry = entries.MemberBegin(); entry != entries.MemberEnd(); ++entry) {
+    const QString key = textOf(entry->name);
+    const QString place = keyed(path, key);
+    const Json& values = array(&entry->value, place);
     QStringList texts;
-    for (int index = 0; index < values.size(); ++index) {
-      texts << text(values.at(index), element(at, index));
+    for (int index = 0; index < count(values); ++index) {
+      texts << text(&at(values, index), element(place, index));
     }
-    result.insert(entry.key(), texts);
+    result.insert(key, texts);
   }
   return result;
 }
 
-QStringList readGroups(const QJsonValue& value, const QString& path) {
+QStringList readGroups(const Json* value, const QString& path) {
   QStringList result;
-  if (value.isUndefined()) {
+  if (value == nullptr) {
     return result;
   }
-  const QJsonArray entries = array(value, path);
-  for (int index = 0; index < entries.size(); ++index) {
-    const QString group = name(entries.at(index), element(path, index));
+  const Json& entries = array(value, path);
+  for (int index = 0; index < count(entries); ++index) {
+    const QString group = name(&at(entries, index), element(path, index));
     if (result.contains(group)) {
       wrongShape(element(path, index), QStringLiteral("a group not named before"));
     }
@@ -205,45 +234,46 @@ QStringList readGroups(const QJsonValue& value, const QString& path) {
   return result;
 }
 
-PreviewPropertySet::Values readProperties(const QJsonValue& value, const QString& path) {
+PreviewPropertySet::Values readProperties(const Json* value, const QString& path) {
   PreviewPropertySet::Values result;
-  const QJsonObject entries = optionalMap(value, path);
-  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-    const QString at = keyed(path, entry.key());
-    if (!fitsEightBit(entry.key())) {
-      wrongShape(at, QStringLiteral("a property name of Latin-1 characters only"));
+  const Json& entries = optionalMap(value, path);
+  for (auto entry = entries.MemberBegin(); entry != entries.MemberEnd(); ++entry) {
+    const QString key = textOf(entry->name);
+    const QString place = keyed(path, key);
+    if (!fitsEightBit(key)) {
+      wrongShape(place, QStringLiteral("a property name of Latin-1 characters only"));
     }
-    result[toEightBit(entry.key())] = propertyValue(entry.value(), at);
+    result[toEightBit(key)] = propertyValue(entry->value, place);
   }
   return result;
 }
 
-VariableRecord readVariable(const QJsonValue& value, const QString& at,
+VariableRecord readVariable(const Json& value, const QString& place,
                             const std::vector<DataTypeInfo>& types) {
-  const QJsonObject entry = object(value, at, {"name", "dataType", "groups", "properties"});
+  const Json& entry = object(&value, place, {"name", "dataType", "groups", "properties"});
   VariableRecord variable;
-  variable.name = name(entry.value("name"), member(at, "name"));
-  variable.dataType = text(entry.value("dataType"), member(at, "dataType"));
+  variable.name = name(find(entry, "name"), member(place, "name"));
+  variable.dataType = text(find(entry, "dataType"), member(place, "dataType"));
   if (!DataTypeTable(types).handleOf(variable.dataType)) {
-    wrongShape(member(at, "dataType"), QStringLiteral("the name of one of the dataTypes"));
+    wrongShape(member(place, "dataType"), QStringLiteral("the name of one of the dataTypes"));
   }
-  variable.groups = readGroups(entry.value("groups"), member(at, "groups"));
-  variable.properties = readProperties(entry.value("properties"), member(at, "properties"));
+  variable.groups = readGroups(find(entry, "groups"), member(place, "groups"));
+  variable.properties = readProperties(find(entry, "properties"), member(place, "properties"));
   return variable;
 }
 
-VariablesDocument readDocument(const QJsonValue& root) {
-  const QJsonObject top = object(root, QString(), {"dataTypes", "enumerations", "variables"});
+VariablesDocument readDocument(const Json& root) {
+  const Json& top = object(&root, QString(), {"dataTypes", "enumerations", "variables"});
   VariablesDocument document;
-  document.dataTypes = readDataTypes(top.value("dataTypes"), "dataTypes");
-  document.enumerations = readEnumerations(top.value("enumerations"), "enumerations");
-  const QJsonArray variables = array(top.value("variables"), "variables");
+  document.dataTypes = readDataTypes(find(top, "dataTypes"), "dataTypes");
+  document.enumerations = readEnumerations(find(top, "enumerations"), "enumerations");
+  const Json& variables = array(find(top, "variables"), "variables");
   QSet<QString> seen;
-  for (int index = 0; index < variables.size(); ++index) {
-    const QString at = element("variables", index);
-    VariableRecord variable = readVariable(variables.at(index), at, document.dataTypes);
+  for (int index = 0; index < count(variables); ++index) {
+    const QString place = element("variables", index);
+    VariableRecord variable = readVariable(at(variables, index), place, document.dataTypes);
     if (seen.contains(variable.name)) {
-      wrongShape(member(at, "name"), QStringLiteral("a name no other variable has"));
+      wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
     }
     seen.insert(variable.name);
     document.variables.push_back(std::move(variable));
@@ -251,75 +281,82 @@ VariablesDocument readDocument(const QJsonValue& root) {
   return document;
 }
 
-QJsonObject toJsonObject(const VariableRecord& variable) {
-  QJsonObject properties;
-  for (const auto& [propertyName, value] : variable.properties) {
-    properties.insert(fromEightBit(propertyName), toJsonValue(value));
+// Every member as written, a key named twice too, so that the reading can
+// refuse it; numbers to the last bit; no limit of nesting on the stack.
+bool parseTree(const QByteArray& json, rapidjson::Document& tree) {
+  constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  tree.Parse<kFlags>(json.constData(), static_cast<std::size_t>(json.size()));
+  return !tree.HasParseError();
+}
+
+// RapidJSON's own words, as the rest of a sentence: "missing a comma or '}'
+// after an object member".
+QString syntaxError(const rapidjson::Document& tree) {
+  QString words = QString::fromUtf8(rapidjson::GetParseError_En(tree.GetParseError()));
+  if (words.endsWith(QLatin1Char('.'))) {
+    words.chop(1);
   }
-  return QJsonObject{{"name", variable.name},
-                     {"dataType", variable.dataType},
-                     {"groups", QJsonArray::fromStringList(variable.groups)},
-                     {"properties", properties}};
+  if (!words.isEmpty()) {
+    words[0] = words[0].toLower();
+  }
+  return words;
+}
+
+// The file at path already holds the document: a save would change nothing.
+bool holds(const QString& path, const VariablesDocument& document) {
+  if (!QFileInfo(path).isFile()) {
+    return false;
+  }
+  try {
+    return VariablesFile::read(path).sameAs(document);
+  } catch (const PreviewError&) {
+    return false;
+  }
 }
 
 }  // namespace
 
 VariablesDocument VariablesFile::read(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw PreviewError(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()),
-                       PreviewError::kFileStatus);
-  }
-  return parse(file.readAll(), path);
+  return parse(FileAccess::readRegular(path, kSizeLimit), path);
 }
 
 VariablesDocument VariablesFile::parse(const QByteArray& json, const QString& origin) {
-  QJsonParseError error;
-  const QJsonDocument parsed = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError) {
+  rapidjson::Document tree;
+  if (!parseTree(json, tree)) {
     throw PreviewError(QStringLiteral("%1: not valid JSON at offset %2: %3")
                            .arg(origin)
-                           .arg(error.offset)
-                           .arg(error.errorString()),
+                           .arg(tree.GetErrorOffset())
+                           .arg(syntaxError(tree)),
                        PreviewError::kFileStatus);
   }
   try {
-    const QJsonValue root =
-        parsed.isObject() ? QJsonValue(parsed.object()) : QJsonValue(parsed.array());
-    return readDocument(root);
+    VariablesDocument document = readDocument(tree);
+    document.source = json;
+    return document;
   } catch (const ShapeError& shape) {
     const QString place = shape.path.isEmpty() ? QStringLiteral("the top level") : shape.path;
-    throw PreviewError(QStringLiteral("%1: %2: expected %3").arg(origin, place, shape.expected),
+    throw PreviewError(QStringLiteral("%1: %2: %3").arg(origin, place, shape.complaint),
                        PreviewError::kFileStatus);
   }
 }
 
 QByteArray VariablesFile::toJson(const VariablesDocument& document) {
-  QJsonArray dataTypes;
-  for (const DataTypeInfo& info : document.dataTypes) {
-    dataTypes.append(
-        QJsonObject{{"name", info.name}, {"kind", info.kind}, {"customOnly", info.customOnly}});
+  rapidjson::Document tree;
+  if (!document.source.isEmpty() && parseTree(document.source, tree)) {
+    try {
+      const VariablesDocument read = readDocument(tree);
+      return VariablesTree::patched(tree, read, document);
+    } catch (const ShapeError&) {
+      // A source that is no variables file gives no order to keep.
+    }
   }
-  QJsonObject enumerations;
-  for (auto entry = document.enumerations.cbegin(); entry != document.enumerations.cend();
-       ++entry) {
-    enumerations.insert(entry.key(), QJsonArray::fromStringList(entry.value()));
-  }
-  QJsonArray variables;
-  for (const VariableRecord& variable : document.variables) {
-    variables.append(toJsonObject(variable));
-  }
-  const QJsonObject top{
-      {"dataTypes", dataTypes}, {"enumerations", enumerations}, {"variables", variables}};
-  return QJsonDocument(top).toJson(QJsonDocument::Indented);
+  return VariablesTree::fresh(document);
 }
 
 void VariablesFile::write(const VariablesDocument& document, const QString& path) {
-  QSaveFile file(path);
-  const QByteArray json = toJson(document);
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-    throw PreviewError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()),
-                       PreviewError::kFileStatus);
+  if (!holds(path, document)) {
+    FileAccess::replace(path, toJson(document));
   }
 }
 

@@ -2,6 +2,7 @@
 // it as the host's variable-properties dialog does, or, without a window,
 // takes screenshots of it and saves through it.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "preview/ChangeReport.h"
+#include "preview/FileAccess.h"
 #include "preview/PageModule.h"
 #include "preview/PreviewDialog.h"
 #include "preview/PreviewError.h"
@@ -19,6 +21,7 @@
 
 namespace {
 
+using zu::preview::FileAccess;
 using zu::preview::PreviewDialog;
 using zu::preview::PreviewError;
 using zu::preview::PreviewOptions;
@@ -57,6 +60,16 @@ QString screenshotName(int index, const QString& variable) {
   return QStringLiteral("%1-%2.png").arg(index + 1, 2, 10, QLatin1Char('0')).arg(safe);
 }
 
+QByteArray png(const QPixmap& image, const QString& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    fileFailure(QStringLiteral("%1: cannot make the screenshot").arg(path));
+  }
+  return bytes;
+}
+
 void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   QDir dir(dirPath);
   if (!dir.mkpath(QStringLiteral("."))) {
@@ -66,9 +79,7 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
     dialog.selectVariable(index);
     QCoreApplication::processEvents();
     const QString path = dir.filePath(screenshotName(index, dialog.variableName(index)));
-    if (!dialog.grab().save(path, "PNG")) {
-      fileFailure(QStringLiteral("%1: cannot write the screenshot").arg(path));
-    }
+    FileAccess::replaceEntry(path, png(dialog.grab(), path), QStringLiteral("the screenshot"));
     say(QStringLiteral("screenshot: %1").arg(QFileInfo(path).absoluteFilePath()));
   }
 }

@@ -2,15 +2,24 @@
 // variables file left whole whenever anything goes wrong.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "tests/preview/VariablesFixture.h"
@@ -26,15 +35,28 @@ struct Outcome {
   QString err;
 };
 
-// Runs the preview offscreen. restricted: without the powers that let root
-// pass over file permissions, so that a permission bit stops it as it stops
-// any other user.
-Outcome runPreview(const QStringList& arguments, bool restricted = false) {
+// What the preview runs under besides the test's own powers and limits.
+enum class Limit {
+  kNone,
+  // Without the powers that let root pass over file permissions, so that a
+  // permission bit stops it as it stops any other user.
+  kNoPermissionOverride,
+  // A file size limit of 0 with SIGXFSZ ignored: every write fails as on a
+  // full file system.
+  kNoFileSize,
+};
+
+// Runs the preview offscreen.
+Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone) {
   QString program = QStringLiteral(LOGGING_PREVIEW_PATH);
   QStringList all = QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
-  if (restricted && geteuid() == 0) {
+  if (limit == Limit::kNoPermissionOverride && geteuid() == 0) {
     all = QStringList{"--bounding-set", "-dac_override,-dac_read_search", "--", program} + all;
     program = QStandardPaths::findExecutable("setpriv");
+  }
+  if (limit == Limit::kNoFileSize) {
+    all = QStringList{"-c", R"(trap '' XFSZ; ulimit -f 0; exec "$0" "$@")", program} + all;
+    program = QStringLiteral("/bin/sh");
   }
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -60,14 +82,14 @@ struct BadFileCase {
   const char* label;
   // Spoils the fixture; gives the extra arguments.
   std::function<QStringList(VariablesFixture&)> spoil;
-  bool restricted;
+  Limit limit;
   const char* message;  // after "<file>: "
 };
 
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFileTest, ClearMessageNonZeroExitAndTheFileUntouched) {
-  if (GetParam().restricted && geteuid() == 0 &&
+  if (GetParam().limit == Limit::kNoPermissionOverride && geteuid() == 0 &&
       QStandardPaths::findExecutable("setpriv").isEmpty()) {
     GTEST_SKIP() << "running as root without setpriv: permissions cannot stop the preview";
   }
@@ -77,7 +99,7 @@ TEST_P(BadFileTest, ClearMessageNonZeroExitAndTheFileUntouched) {
   const QStringList filesBefore = QDir(file.folder()).entryList(QDir::Files);
 
   const Outcome run =
-      runPreview(QStringList{"--variables", file.path(), "--apply"} + extra, GetParam().restricted);
+      runPreview(QStringList{"--variables", file.path(), "--apply"} + extra, GetParam().limit);
 
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(),
@@ -97,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       file.replace(file.original().left(200));
                       return QStringList{};
                     },
-                    false, "not valid JSON at offset "},
+                    Limit::kNone, "not valid JSON at offset "},
         BadFileCase{
             "WrongShape",
             [](VariablesFixture& file) {
@@ -108,19 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
               file.replace(bytes);
               return QStringList{};
             },
-            false, "variables[2].properties: expected an object"},
+            Limit::kNone, "variables[2].properties: expected an object"},
         BadFileCase{"UnreadableFile",
                     [](VariablesFixture& file) {
                       QFile::setPermissions(file.path(), QFile::WriteOwner);
                       return QStringList{};
                     },
-                    true, "cannot read: "},
+                    Limit::kNoPermissionOverride, "cannot read: "},
         BadFileCase{"UnwritableFolder",
                     [](VariablesFixture& file) {
                       QFile::setPermissions(file.folder(), QFile::ReadOwner | QFile::ExeOwner);
                       return QStringList{};
                     },
-                    true, "cannot write: "}),
+                    Limit::kNoPermissionOverride, "cannot write: "},
+        BadFileCase{"KeyTwice",
+                    [](VariablesFixture& file) {
+                      file.replace(QByteArray(file.original())
+                                       .replace(R"("Logging:LogEvents": false,)",
+                                                R"("Logging:LogEvents": false,
+                                                   "Logging:LogEvents": true,)"));
+                      return QStringList{};
+                    },
+                    Limit::kNone, "variables[1].properties: \"Logging:LogEvents\" appears twice"},
+        BadFileCase{"WriteFails", [](VariablesFixture&) { return QStringList{}; },
+                    Limit::kNoFileSize, "cannot write: File too large"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
       return std::string(info.param.label);
     });
@@ -132,6 +165,258 @@ TEST(PreviewProcessTest, MissingFileIsAClearMessage) {
   EXPECT_THAT(failureLine(run).toStdString(),
               HasSubstr((missing + ": cannot read: ").toStdString()));
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The kind of directory entry at path, not following a link.
+mode_t entryType(const QString& path) {
+  struct stat entry {};
+  return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 ? entry.st_mode & S_IFMT : 0;
+}
+
+bool makeSocket(const QString& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  if (name.size() >= static_cast<int>(sizeof(address.sun_path))) {
+    return false;
+  }
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound =
+      ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(socketHandle);
+  return bound;
+}
+
+// Within seconds, exit status 1, the input and the reason named, nothing printed.
+void expectInputRefusedAtOnce(const QString& input, const QString& message) {
+  QElapsedTimer clock;
+  clock.start();
+  const Outcome run = runPreview({"--variables", input, "--print"});
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(), HasSubstr((input + ": " + message).toStdString()));
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
+struct SpecialFileCase {
+  const char* label;
+  // Makes the entry at path; false when it cannot be made.
+  std::function<bool(const QString&)> make;
+  bool rootOnly;
+};
+
+const SpecialFileCase kSpecialFiles[] = {
+    {"Fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+     false},
+    {"Socket", makeSocket, false},
+    {"CharacterDevice",
+     [](const QString& path) {
+       return ::mknod(QFile::encodeName(path), S_IFCHR | 0600, makedev(1, 3)) == 0;
+     },
+     true},
+    {"Folder", [](const QString& path) { return QDir().mkdir(path); }, false},
+};
+
+std::string specialFileName(const ::testing::TestParamInfo<SpecialFileCase>& info) {
+  return info.param.label;
+}
+
+class SpecialFileTest : public ::testing::TestWithParam<SpecialFileCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().rootOnly && geteuid() != 0) {
+      GTEST_SKIP() << "only root can make a " << GetParam().label;
+    }
+    special = QDir(file.folder()).filePath("special");
+    ASSERT_TRUE(GetParam().make(special)) << std::strerror(errno);
+    type = entryType(special);
+  }
+
+  VariablesFixture file;
+  QString special;
+  mode_t type = 0;
+};
+
+using SpecialInputTest = SpecialFileTest;
+
+// Refused before anything is read, at once: a FIFO without a writer would
+// block, a device would never end.
+TEST_P(SpecialInputTest, RefusedAtOnceWithExitOne) {
+  expectInputRefusedAtOnce(special, "cannot read: not a regular file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SpecialInputTest, ::testing::ValuesIn(kSpecialFiles),
+                         specialFileName);
+
+using SpecialOutputTest = SpecialFileTest;
+
+TEST_P(SpecialOutputTest, RefusedAndLeftInPlace) {
+  const Outcome run = runPreview({"--variables", file.path(), "--output", special, "--apply"});
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(),
+              HasSubstr((special + ": cannot write: not a regular file").toStdString()));
+  EXPECT_EQ(entryType(special), type);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SpecialOutputTest, ::testing::ValuesIn(kSpecialFiles),
+                         specialFileName);
+
+constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+
+struct InputCase {
+  const char* label;
+  // The input named; empty: a file of the size below made for the test.
+  const char* path;
+  qint64 size;
+  // Made by setting its size: it takes no room on the disk.
+  bool sparse;
+  const char* message;  // after "<path>: "
+};
+
+QString makeInput(const InputCase& input, const QString& folder) {
+  if (*input.path != '\0') {
+    return input.path;
+  }
+  const QString path = QDir(folder).filePath("input.json");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  if (input.sparse) {
+    file.resize(input.size);
+  } else {
+    file.write(QByteArray(static_cast<int>(input.size), ' '));
+  }
+  return path;
+}
+
+class UnfitInputTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(UnfitInputTest, RefusedWithinSecondsWithExitOne) {
+  VariablesFixture file;
+  expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, UnfitInputTest,
+    ::testing::Values(InputCase{"DevZero", "/dev/zero", 0, false,
+                                "cannot read: not a regular file"},
+                      InputCase{"HugeSparseFile", "", qint64(1) << 40, true,
+                                "cannot read: larger than the limit of 16 MiB"},
+                      InputCase{"JustOverTheLimit", "", kSizeLimit + 1, false,
+                                "cannot read: larger than the limit of 16 MiB"}),
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.label); });
+
+TEST(PreviewProcessTest, FileOfTheLimitIsRead) {
+  VariablesFixture file;
+  file.replace(file.original() + QByteArray(kSizeLimit - file.original().size(), ' '));
+  const Outcome run = runPreview({"--variables", file.path(), "--print"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+}
+
+TEST(PreviewProcessTest, OutputThroughALinkReplacesTheFileItNames) {
+  VariablesFixture file;
+  const QString target = QDir(file.folder()).filePath("target.json");
+  const QString link = QDir(file.folder()).filePath("link.json");
+  ASSERT_TRUE(QFile::copy(file.path(), target));
+  ASSERT_TRUE(QFile::link(target, link));
+  const Outcome run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(entryType(link), static_cast<mode_t>(S_IFLNK));
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_NE(written.readAll(), file.original()) << "the apply changed nothing";
+}
+
+struct OwnershipCase {
+  const char* label;
+  mode_t mode;
+  // Another user and group than the test's own; -1: the test's own.
+  int owner;
+  bool rootOnly;
+};
+
+class ReplacedFileTest : public ::testing::TestWithParam<OwnershipCase> {};
+
+TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
+  if (GetParam().rootOnly && geteuid() != 0) {
+    GTEST_SKIP() << "only root can give a file to another user or write a read-only one";
+  }
+  VariablesFixture file;
+  const QByteArray path = QFile::encodeName(file.path());
+  if (GetParam().owner >= 0) {
+    ASSERT_EQ(
+        ::chown(path, static_cast<uid_t>(GetParam().owner), static_cast<gid_t>(GetParam().owner)),
+        0);
+  }
+  ASSERT_EQ(::chmod(path, GetParam().mode), 0);
+  struct stat before {};
+  ::stat(path, &before);
+
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  ASSERT_NE(file.current(), file.original()) << "the apply changed nothing";
+  struct stat after {};
+  ::stat(path, &after);
+  EXPECT_NE(after.st_ino, before.st_ino) << "not replaced";
+  EXPECT_EQ(after.st_mode & 07777, GetParam().mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacedFileTest,
+                         ::testing::Values(OwnershipCase{"UnusualMode", 0604, -1, false},
+                                           // Only root writes a file it may not write.
+                                           OwnershipCase{"ReadOnly", 0444, -1, true},
+                                           OwnershipCase{"OfAnotherUser", 0640, 65534, true},
+                                           OwnershipCase{"ReadOnlyOfAnotherUser", 0444, 65534,
+                                                         true}),
+                         [](const ::testing::TestParamInfo<OwnershipCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST(PreviewProcessTest, ApplyThatChangesNothingLeavesTheFileAlone) {
+  VariablesFixture file;
+  // Every value the pages save is stored already, in a layout of the file's own.
+  file.replace(QByteArray(file.original())
+                   .replace(R"("Logging:LogData": false, "Alarms)",
+                            R"("Logging:LogData": false, "Logging:LogEvents": true, "Alarms)"));
+  const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1000000000);
+  {
+    QFile touched(file.path());
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(longAgo, QFileDevice::FileModificationTime));
+  }
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(QFileInfo(file.path()).lastModified(), longAgo);
+}
+
+TEST(PreviewProcessTest, FailedScreenshotWriteIsExitOneAndLeavesNoFile) {
+  VariablesFixture file;
+  const QString shots = QDir(file.folder()).filePath("shots");
+  const Outcome run =
+      runPreview({"--variables", file.path(), "--screenshot", shots}, Limit::kNoFileSize);
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(),
+              HasSubstr((QDir(shots).filePath("01-Tank.Level.png") +
+                         ": cannot write the screenshot: File too large")
+                            .toStdString()));
+  EXPECT_EQ(QDir(shots).entryList(QDir::Files), QStringList());
+}
+
+TEST(PreviewProcessTest, ScreenshotReplacesAPlantedLinkAndNotTheFileItNames) {
+  VariablesFixture file;
+  const QString shots = QDir(file.folder()).filePath("shots");
+  ASSERT_TRUE(QDir().mkdir(shots));
+  const QString shot = QDir(shots).filePath("01-Tank.Level.png");
+  ASSERT_TRUE(QFile::link(file.path(), shot));
+  const Outcome run = runPreview({"--variables", file.path(), "--screenshot", shots});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(entryType(shot), static_cast<mode_t>(S_IFREG));
+  EXPECT_FALSE(QImage(shot).isNull());
 }
 
 struct ModuleCase {

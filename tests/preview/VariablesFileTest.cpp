@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -84,6 +85,53 @@ TEST(VariablesFileTest, WrittenDocumentReadsBackTheSame) {
   EXPECT_EQ(VariablesFile::toJson(VariablesFile::parse(once, "once")), once);
 }
 
+// Keys in an order of the file's own, unlike the order a new file is written in.
+const char* const kOwnOrder = R"({
+  "variables": [
+    {"properties": {"Logging:ValueRes": 0.5, "Logging:LogData": true, "Logging:Deadband": 0.25},
+     "groups": ["Logging"], "dataType": "Float64", "name": "A"}
+  ],
+  "dataTypes": [{"kind": 1, "name": "Float64"}]
+})";
+
+// Every key of a JSON text, in the order written.
+QStringList keysOf(const QByteArray& json) {
+  QStringList keys;
+  static const QRegularExpression key(R"re("((?:[^"\\]|\\.)*)"\s*:)re");
+  for (auto match = key.globalMatch(QString::fromUtf8(json)); match.hasNext();) {
+    keys << match.next().captured(1);
+  }
+  return keys;
+}
+
+TEST(VariablesFileTest, ChangedValueIsWrittenInPlaceAndEveryKeyKeepsItsOrder) {
+  const QByteArray unchanged = VariablesFile::toJson(VariablesFile::parse(kOwnOrder, "own.json"));
+  VariablesDocument document = VariablesFile::parse(kOwnOrder, "own.json");
+  document.variables[0].properties["Logging:Deadband"] = 0.75;
+  const QByteArray changed = VariablesFile::toJson(document);
+
+  EXPECT_EQ(keysOf(changed), keysOf(kOwnOrder));
+  ASSERT_EQ(unchanged.count("0.25"), 1);
+  EXPECT_EQ(changed, QByteArray(unchanged).replace("0.25", "0.75"));
+}
+
+TEST(VariablesFileTest, NewKeysGoLastAndKeysTakenOutLeave) {
+  VariablesDocument document = VariablesFile::parse(kOwnOrder, "own.json");
+  auto& properties = document.variables[0].properties;
+  properties.erase("Logging:ValueRes");
+  properties["Logging:LogEvents"] = false;
+  properties["Alarms:Limit"] = 3.0;
+  document.variables[0].groups << "Alarms";
+
+  const QByteArray json = VariablesFile::toJson(document);
+  EXPECT_EQ(keysOf(json), (QStringList{"variables", "properties", "Logging:LogData",
+                                       "Logging:Deadband", "Alarms:Limit", "Logging:LogEvents",
+                                       "groups", "dataType", "name", "dataTypes", "kind", "name"}));
+  const VariablesDocument again = VariablesFile::parse(json, "again");
+  EXPECT_EQ(again.variables[0].groups, (QStringList{"Logging", "Alarms"}));
+  EXPECT_EQ(again.variables[0].properties, properties);
+}
+
 struct BadCase {
   const char* label;
   const char* json;
@@ -100,6 +148,7 @@ TEST_P(BadShapeTest, NamesTheFileAndThePlace) {
     EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
     EXPECT_THAT(failure.message().toStdString(),
                 ::testing::StartsWith(std::string("bad.json: ") + GetParam().message));
+    EXPECT_FALSE(failure.message().contains('\n')) << "the message takes one line";
   }
 }
 
@@ -148,7 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                                              {"name": "A", "dataType": "F"}]})",
                 "variables[1].name: expected a name no other variable has"},
         BadCase{"VariableNameMissing", "{" TYPES R"(, "variables": [{"dataType": "F"}]})",
-                "variables[0].name: expected a text"}),
+                "variables[0].name: expected a text"},
+        BadCase{"TopKeyTwice", "{" TYPES R"(, "variables": [], "variables": []})",
+                "the top level: \"variables\" appears twice"},
+        BadCase{"VariableKeyTwice",
+                "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F", "name": "B"}]})",
+                "variables[0]: \"name\" appears twice"},
+        BadCase{"PropertyTwice", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                 "properties": {"Logging:LogData": true, "Logging:LogData": false}}]})",
+                "variables[0].properties: \"Logging:LogData\" appears twice"},
+        BadCase{"DataTypeKeyTwice",
+                R"({"dataTypes": [{"name": "F", "kind": 1, "kind": 2}], "variables": []})",
+                "dataTypes[0]: \"kind\" appears twice"},
+        BadCase{"EnumerationTwice", "{" TYPES R"(, "enumerations": {"Logging:LogFormat": [],
+                 "Logging:LogFormat": ["Text"]}, "variables": []})",
+                "enumerations: \"Logging:LogFormat\" appears twice"},
+        BadCase{"DoubleTagTwice", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                 "properties": {"Logging:ValueRes": {"double": "nan", "double": "inf"}}}]})",
+                "variables[0].properties[\"Logging:ValueRes\"]: \"double\" appears twice"},
+        BadCase{"PropertyNameWithLineBreak", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"Logging:\nLogData": null}}]})",
+                "variables[0].properties[\"Logging:\\nLogData\"]: expected true"},
+        BadCase{"UnknownKeyWithLineBreak", "{" TYPES R"(, "variables": [], "ex\ntra\"": 1})",
+                "ex\\ntra\\\": expected one of: "}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "preview/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+#include "preview/PreviewError.h"
+
+namespace zu::preview {
+
+namespace {
+
+[[noreturn]] void fail(const QString& path, const QString& action, const QString& reason) {
+  throw PreviewError(QStringLiteral("%1: %2: %3").arg(path, action, reason),
+                     PreviewError::kFileStatus);
+}
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+const QString kNotRegular = QStringLiteral("not a regular file");
+
+QString tooLarge(qint64 limit) {
+  return QStringLiteral("larger than the limit of %1 MiB").arg(limit / (1024 * 1024));
+}
+
+// Follows a link. An entry that cannot be looked at is left to the open to report.
+bool isRegularOrAbsent(const QString& path) {
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+// The new file takes the old one's owner, group and mode, the mode last, as a
+// change of owner may clear its set-id bits. Only root may give a file away,
+// but a group of one's own is anyone's to give; what cannot be kept stays the
+// process's own.
+bool keepOwnerAndMode(int handle, const struct stat& old) {
+  if (::fchown(handle, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    errno = 0;  // not kept, and no fault
+  }
+  return ::fchmod(handle, old.st_mode & 07777) == 0;
+}
+
+// A new file beside path under a name nobody else uses, made as any new file
+// is (0666 less the umask); -1 and errno set when none can be made.
+int createBeside(const QString& path, QString& partPath) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    partPath = QStringLiteral("%1.%2.part")
+                   .arg(path)
+                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const int handle = ::open(QFile::encodeName(partPath).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0 || errno != EEXIST) {
+      return handle;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+QByteArray FileAccess::readRegular(const QString& path, qint64 limit) {
+  const QString action = QStringLiteral("cannot read");
+  // Looked at before it is opened, as opening a device may do something or
+  // block, and a socket cannot be opened at all.
+  if (!isRegularOrAbsent(path)) {
+    fail(path, action, kNotRegular);
+  }
+  // Without blocking, so that a FIFO put in its place meanwhile opens at once.
+  const int handle =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) {
+    fail(path, action, systemReason());
+  }
+  QFile file;
+  file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) {
+    fail(path, action, systemReason());
+  }
+  if (!S_ISREG(status.st_mode)) {
+    fail(path, action, kNotRegular);
+  }
+  if (status.st_size > limit) {
+    fail(path, action, tooLarge(limit));
+  }
+  // One byte more than allowed tells a file that grew since it was measured.
+  const QByteArray bytes = file.read(limit + 1);
+  if (file.error() != QFileDevice::NoError) {
+    fail(path, action, file.errorString());
+  }
+  if (bytes.size() > limit) {
+    fail(path, action, tooLarge(limit));
+  }
+  return bytes;
+}
+
+void FileAccess::replace(const QString& path, const QByteArray& bytes) {
+  const QString action = QStringLiteral("cannot write");
+  if (!isRegularOrAbsent(path)) {
+    fail(path, action, kNotRegular);
+  }
+  struct stat old {};
+  const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    fail(path, action, file.errorString());
+  }
+  if (exists && !keepOwnerAndMode(file.handle(), old)) {
+    fail(path, action, systemReason());
+  }
+  // commit() misses a failure of the write that empties the buffer: flush first.
+  if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+    fail(path, action, file.errorString());
+  }
+}
+
+void FileAccess::replaceEntry(const QString& path, const QByteArray& bytes, const QString& what) {
+  const QString action = QStringLiteral("cannot write %1").arg(what);
+  QString partPath;
+  const int handle = createBeside(path, partPath);
+  if (handle < 0) {
+    fail(path, action, systemReason());
+  }
+  QFile part;
+  part.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+  const bool written = part.write(bytes) == bytes.size() && part.flush();
+  QString reason = part.errorString();
+  part.close();
+  // rename() replaces the entry at path, whatever it is; it never follows a link.
+  if (!written ||
+      ::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (written) {
+      reason = systemReason();
+    }
+    ::unlink(QFile::encodeName(partPath).constData());
+    fail(path, action, reason);
+  }
+}
+
+}  // namespace zu::preview

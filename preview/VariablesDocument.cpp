@@ -1,0 +1,60 @@
+#include "preview/VariablesDocument.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zu::preview {
+
+namespace {
+
+bool sameEntry(const PreviewPropertySet::Values::value_type& one,
+               const PreviewPropertySet::Values::value_type& other) {
+  return one.first == other.first && VariableRecord::sameValue(one.second, other.second);
+}
+
+bool sameDataType(const DataTypeInfo& one, const DataTypeInfo& other) {
+  return one.name == other.name && one.kind == other.kind && one.customOnly == other.customOnly;
+}
+
+bool sameVariable(const VariableRecord& one, const VariableRecord& other) {
+  return one.sameAs(other);
+}
+
+}  // namespace
+
+bool VariableRecord::sameAs(const VariableRecord& other) const {
+  return name == other.name && dataType == other.dataType && groups == other.groups &&
+         sameValues(properties, other.properties);
+}
+
+bool VariableRecord::sameValues(const PreviewPropertySet::Values& one,
+                                const PreviewPropertySet::Values& other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(), sameEntry);
+}
+
+bool VariableRecord::sameValue(const PreviewPropertySet::Value& one,
+                               const PreviewPropertySet::Value& other) {
+  const double* number = std::get_if<double>(&one);
+  const double* otherNumber = std::get_if<double>(&other);
+  if (number != nullptr && otherNumber != nullptr && std::isnan(*number)) {
+    return std::isnan(*otherNumber);
+  }
+  return one == other;
+}
+
+bool VariablesDocument::sameAs(const VariablesDocument& other) const {
+  return sameDataTypes(dataTypes, other.dataTypes) && enumerations == other.enumerations &&
+         sameVariables(variables, other.variables);
+}
+
+bool VariablesDocument::sameDataTypes(const std::vector<DataTypeInfo>& one,
+                                      const std::vector<DataTypeInfo>& other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(), sameDataType);
+}
+
+bool VariablesDocument::sameVariables(const std::vector<VariableRecord>& one,
+                                      const std::vector<VariableRecord>& other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(), sameVariable);
+}
+
+}  // namespace zu::preview
