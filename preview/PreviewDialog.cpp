@@ -8,32 +8,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "preview/HostText.h"
+#include "preview/PageStack.h"
 #include "preview/PreviewError.h"
+#include "preview/VariableRecords.h"
 #include "preview/VariablesFile.h"
 
 namespace zu::preview {
-
-namespace {
-
-const std::string kLoggingGroup = "Logging";
-
-std::unique_ptr<PreviewPropertySet> makeSet(const VariableRecord& variable,
-                                            const DataTypeTable& types) {
-  std::vector<std::string> groups;
-  for (const QString& group : variable.groups) {
-    groups.push_back(toEightBit(group));
-  }
-  const variable::TypeHandle type =
-      types.handleOf(variable.dataType).value_or(variable::TypeHandle{0});
-  return std::make_unique<PreviewPropertySet>(type, std::move(groups), variable.properties);
-}
-
-}  // namespace
 
 PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument document,
                              Settings settings, QWidget* parent)
@@ -45,8 +28,8 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
   for (const VariableRecord& variable : saved.variables) {
-    sets.push_back(makeSet(variable, types));
-    groupEnabled.push_back(sets.back()->holds(kLoggingGroup));
+    sets.push_back(VariableRecords::toSet(variable, types));
+    groupEnabled.push_back(sets.back()->holds(VariableRecords::kLoggingGroup));
   }
   pageSlots.resize(sets.size());
   buildWidgets(module.title());
@@ -81,7 +64,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableForm->addRow(tr("Data type:"), dataTypeSelector);
   variableForm->addRow(QString(), enabledBox);
 
-  pageStack = new QStackedWidget();
+  pageStack = new PageStack();
   pageStack->setObjectName(QStringLiteral("pageStack"));
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("pages"));
@@ -131,6 +114,8 @@ void PreviewDialog::guarded(Action action) {
     action();
   } catch (const std::exception& failure) {
     showStatus(tr("The page failed: %1").arg(QString::fromLocal8Bit(failure.what())));
+  } catch (...) {
+    showStatus(tr("The page threw an exception of unknown type"));
   }
 }
 
@@ -151,7 +136,6 @@ PageSlot& PreviewDialog::slotFor(int index) {
   if (!pageSlot) {
     pageSlot = std::make_unique<PageSlot>(module, catalog, environment, help,
                                           *sets[static_cast<std::size_t>(index)]);
-    pageStack->addWidget(pageSlot->container());
   }
   return *pageSlot;
 }
@@ -162,7 +146,7 @@ void PreviewDialog::showVariable(int index) {
   }
   current = index;
   PageSlot& pageSlot = slotFor(index);
-  pageStack->setCurrentWidget(pageSlot.container());
+  pageStack->showPage(pageSlot.container());
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
@@ -194,16 +178,8 @@ void PreviewDialog::pressOk() {
 }
 
 VariableRecord PreviewDialog::currentRecord(int index) const {
-  const PreviewPropertySet& set = *sets[static_cast<std::size_t>(index)];
-  VariableRecord record;
-  record.name = variableName(index);
-  const DataTypeInfo* type = types.find(set.typeHandle());
-  record.dataType = type != nullptr ? type->name : QString();
-  for (const std::string& group : set.groups()) {
-    record.groups << fromEightBit(group);
-  }
-  record.properties = set.values();
-  return record;
+  return VariableRecords::toRecord(variableName(index), *sets[static_cast<std::size_t>(index)],
+                                   types);
 }
 
 bool PreviewDialog::apply() {

@@ -18,10 +18,11 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QListWidget;
-class QStackedWidget;
 class QTabWidget;
 
 namespace zu::preview {
+
+class PageStack;
 
 // The variable-properties dialog of the preview: the variables on the left;
 // on the right the variable's data type, whether it keeps the "Logging" group,
@@ -84,7 +85,7 @@ class PreviewDialog : public QDialog {
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
   QTabWidget* tabs = nullptr;
-  QStackedWidget* pageStack = nullptr;
+  PageStack* pageStack = nullptr;
   QLabel* status = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };
