@@ -53,6 +53,11 @@ class Image {
       std::memcpy(&segment, bytes.constData() + header.e_phoff + index * sizeof segment,
                   sizeof segment);
       requireRange(segment.p_offset, segment.p_filesz, QStringLiteral("segment %1").arg(index));
+      // The loader maps the file's part over the memory's; more of it would
+      // land on whatever follows.
+      if (segment.p_type == PT_LOAD && segment.p_filesz > segment.p_memsz) {
+        fail(QStringLiteral("segment %1 holds more bytes in the file than in memory").arg(index));
+      }
     }
   }
 
