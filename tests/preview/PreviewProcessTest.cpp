@@ -305,6 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
                     return QStringList{"--variables", file.path(), "--output", "", "--apply"};
                   },
                   "--output needs a value"},
+        UsageCase{"EmptyModule",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--module", "", "--apply"};
+                  },
+                  "--module needs a value"},
+        UsageCase{"EmptyTranslation",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--translation", "", "--apply"};
+                  },
+                  "--translation needs a value"},
+        UsageCase{"EmptyScreenshot",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--screenshot", ""};
+                  },
+                  "--screenshot needs a value"},
         UsageCase{"UnknownOption",
                   [](const VariablesFixture& file) {
                     return QStringList{"--variables", file.path(), "--aply"};
