@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <initializer_list>
 
 #include "preview/PageModule.h"
 #include "preview/PreviewError.h"
