@@ -73,7 +73,8 @@ BENCHMARK(BM_PreviewApply)
     ->Unit(benchmark::kMillisecond);
 
 // A person going through every variable of the dialog, then Apply: each
-// selection builds the variable's page and shows it.
+// selection builds the variable's page and shows it, and the events it posts
+// are delivered before the next.
 void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
   const PageModule* loaded = module(state);
   const QTemporaryDir dir;
@@ -92,6 +93,8 @@ void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
     state.ResumeTiming();
     for (int index = 0; index < dialog->variableCount(); ++index) {
       dialog->selectVariable(index);
+      // As the event loop between two clicks: layout, paint and the rest.
+      zu::bench::settle();
     }
     if (!dialog->apply()) {
       zu::bench::fail(state, dialog->statusText().toStdString());
