@@ -1,7 +1,7 @@
 #include "preview/ChangeTracker.h"
 
-#include "preview/RecordConversion.h"
 #include "preview/RecordDifference.h"
+#include "preview/VariableRecords.h"
 
 namespace zu::preview {
 
@@ -11,10 +11,10 @@ ChangeTracker::ChangeTracker(PageSlot& slot, const DataTypeTable& types, QString
 }
 
 VariableRecord ChangeTracker::scratchSave(bool enabled) {
-  const std::unique_ptr<PreviewPropertySet> scratch = RecordConversion::copyOf(slot.propertySet());
+  const std::unique_ptr<PreviewPropertySet> scratch = VariableRecords::copyOf(slot.propertySet());
   watcher.ignoring([&] { slot.saveInto(*scratch, enabled); });
   ++saves;
-  return RecordConversion::recordOf(name, *scratch, types);
+  return VariableRecords::toRecord(name, *scratch, types);
 }
 
 void ChangeTracker::takeBaseline(bool enabled) {

@@ -6,6 +6,7 @@
 
 #include "boundary/PageInterfaceId.h"
 #include "preview/HostText.h"
+#include "preview/ModuleImage.h"
 #include "preview/PreviewError.h"
 
 namespace zu::preview {
@@ -19,6 +20,7 @@ namespace {
 }  // namespace
 
 PageModule::PageModule(const QString& path) : library(path) {
+  ModuleImage::check(path);
   if (!library.load()) {
     moduleFailure(QStringLiteral("cannot load the module %1: %2").arg(path, library.errorString()));
   }

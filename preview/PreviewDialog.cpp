@@ -10,23 +10,16 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "preview/ChangesView.h"
-#include "preview/HostText.h"
+#include "preview/PageStack.h"
 #include "preview/PreviewError.h"
-#include "preview/RecordConversion.h"
+#include "preview/VariableRecords.h"
 #include "preview/VariablesFile.h"
 
 namespace zu::preview {
-
-namespace {
-
-const std::string kLoggingGroup = "Logging";
-
-}  // namespace
 
 PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument document,
                              Settings settings, QWidget* parent)
@@ -38,8 +31,8 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
   for (const VariableRecord& variable : saved.variables) {
-    sets.push_back(RecordConversion::makeSet(variable, types));
-    groupEnabled.push_back(sets.back()->holds(kLoggingGroup));
+    sets.push_back(VariableRecords::toSet(variable, types));
+    groupEnabled.push_back(sets.back()->holds(VariableRecords::kLoggingGroup));
   }
   pageSlots.resize(sets.size());
   trackers.resize(sets.size());
@@ -84,7 +77,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableForm->addRow(tr("Data type:"), dataTypeSelector);
   variableForm->addRow(QString(), enabledBox);
 
-  pageStack = new QStackedWidget();
+  pageStack = new PageStack();
   pageStack->setObjectName(QStringLiteral("pageStack"));
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("pages"));
@@ -149,6 +142,8 @@ void PreviewDialog::guarded(Action action) {
     action();
   } catch (const std::exception& failure) {
     showStatus(tr("The page failed: %1").arg(QString::fromLocal8Bit(failure.what())));
+  } catch (...) {
+    showStatus(tr("The page threw an exception of unknown type"));
   }
 }
 
@@ -169,7 +164,6 @@ PageSlot& PreviewDialog::slotFor(int index) {
   if (!pageSlot) {
     pageSlot = std::make_unique<PageSlot>(module, catalog, environment, help,
                                           *sets[static_cast<std::size_t>(index)]);
-    pageStack->addWidget(pageSlot->container());
     auto& tracker = trackers[static_cast<std::size_t>(index)];
     tracker = std::make_unique<ChangeTracker>(*pageSlot, types, variableName(index));
     connect(tracker.get(), &ChangeTracker::edited, this,
@@ -186,7 +180,7 @@ void PreviewDialog::showVariable(int index) {
   }
   current = index;
   PageSlot& pageSlot = slotFor(index);
-  pageStack->setCurrentWidget(pageSlot.container());
+  pageStack->showPage(pageSlot.container());
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
@@ -236,8 +230,8 @@ void PreviewDialog::resetPage() {
     return;
   }
   const auto index = static_cast<std::size_t>(current);
-  sets[index]->replaceWith(*RecordConversion::makeSet(saved.variables[index], types));
-  groupEnabled[index] = sets[index]->holds(kLoggingGroup);
+  sets[index]->replaceWith(*VariableRecords::toSet(saved.variables[index], types));
+  groupEnabled[index] = sets[index]->holds(VariableRecords::kLoggingGroup);
   trackers[index]->reload(groupEnabled[index]);
   showVariable(current);
   showChanges();
@@ -309,8 +303,8 @@ void PreviewDialog::showChanges() {
 }
 
 VariableRecord PreviewDialog::currentRecord(int index) const {
-  return RecordConversion::recordOf(variableName(index), *sets[static_cast<std::size_t>(index)],
-                                    types);
+  return VariableRecords::toRecord(variableName(index), *sets[static_cast<std::size_t>(index)],
+                                   types);
 }
 
 bool PreviewDialog::apply() {

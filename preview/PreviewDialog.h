@@ -20,12 +20,12 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QListWidget;
-class QStackedWidget;
 class QTabWidget;
 
 namespace zu::preview {
 
 class ChangesView;
+class PageStack;
 
 // The variable-properties dialog of the preview: the variables on the left;
 // on the right the variable's data type, whether it keeps the "Logging" group,
@@ -109,7 +109,7 @@ class PreviewDialog : public QDialog {
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
   QTabWidget* tabs = nullptr;
-  QStackedWidget* pageStack = nullptr;
+  PageStack* pageStack = nullptr;
   ChangesView* changesView = nullptr;
   QLabel* status = nullptr;
   QDialogButtonBox* buttons = nullptr;

@@ -12,6 +12,10 @@ class PreviewError : public std::runtime_error {
   static constexpr int kFileStatus = 1;
   // A module that cannot be loaded or offers no page.
   static constexpr int kModuleStatus = 2;
+  // A page operation that raised an exception.
+  static constexpr int kPageStatus = 3;
+  // A command line the preview does not take, as EX_USAGE of <sysexits.h>.
+  static constexpr int kUsageStatus = 64;
 
   PreviewError(const QString& message, int exitStatus)
       : std::runtime_error(message.toStdString()), status(exitStatus) {}

@@ -2,10 +2,33 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <initializer_list>
 
 #include "preview/PageModule.h"
+#include "preview/PreviewError.h"
 
 namespace zu::preview {
+
+namespace {
+
+// The reason on the first line, the usage after it.
+[[noreturn]] void refuse(const QCommandLineParser& parser, const QString& reason) {
+  throw PreviewError(reason + QLatin1Char('\n') + parser.helpText().trimmed(),
+                     PreviewError::kUsageStatus);
+}
+
+// An option given with an empty value would otherwise fall back to its
+// default as if it had not been given.
+void refuseEmptyValues(const QCommandLineParser& parser,
+                       const std::initializer_list<const QCommandLineOption*>& withValues) {
+  for (const QCommandLineOption* option : withValues) {
+    if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+      refuse(parser, QStringLiteral("--%1 needs a value").arg(option->names().constFirst()));
+    }
+  }
+}
+
+}  // namespace
 
 PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
   QCommandLineParser parser;
@@ -13,7 +36,7 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
       "PreviewOptions",
       "Shows the Logging page of a variables file the way the host's variable-properties "
       "dialog does."));
-  parser.addHelpOption();
+  const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption module(
       "module", "The page module to load (default: beside the program, or installed).", "PATH",
       PageModule::defaultPath());
@@ -36,7 +59,18 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
                                  "Write the resulting variables as JSON to standard output.");
   parser.addOptions(
       {module, variables, output, translation, managerTool, screenshot, apply, dryRun, print});
-  parser.process(application);
+  if (!parser.parse(application.arguments())) {
+    refuse(parser, parser.errorText());
+  }
+  if (parser.isSet(help)) {
+    parser.showHelp();
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    refuse(parser, QStringLiteral("unexpected argument \"%1\": files are given with "
+                                  "--variables and --output")
+                       .arg(parser.positionalArguments().constFirst()));
+  }
+  refuseEmptyValues(parser, {&module, &variables, &output, &translation, &screenshot});
 
   PreviewOptions options;
   options.modulePath = parser.value(module);

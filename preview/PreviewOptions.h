@@ -21,8 +21,9 @@ struct PreviewOptions {
   // Without a window: screenshots, saving and printing, then the program ends.
   bool headless() const { return !screenshotDir.isEmpty() || apply || dryRun || print; }
 
-  // Ends the program on --help, --version or a bad command line, as
-  // QCommandLineParser does.
+  // Ends the program on --help, as QCommandLineParser does. Raises
+  // PreviewError with the usage status for an option it does not know, an
+  // argument that is no option, or an empty file name.
   static PreviewOptions parse(const QCoreApplication& application);
 };
 

@@ -64,6 +64,12 @@ void PreviewPropertySet::addGroup(variable::PropertyGroup* group) {
 
 void PreviewPropertySet::removeGroup(variable::PropertyGroup* group) {
   const std::string& name = nameOf(group);
+  // A variable that does not hold the group keeps what the file stores under
+  // its name: a page saved without the group, as every page of such a
+  // variable is unless someone ticks the box, would delete it unasked.
+  if (!holds(name)) {
+    return;
+  }
   groupNames.erase(std::remove(groupNames.begin(), groupNames.end(), name), groupNames.end());
   const std::string prefix = name + ':';
   for (auto entry = stored.begin(); entry != stored.end();) {

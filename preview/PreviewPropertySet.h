@@ -42,7 +42,8 @@ class PreviewPropertySet : public variable::VariablePropertySet {
   bool hasGroup(const tarn::DLLString& groupName) override;
   // Only groups of the preview's catalog; any other raises std::invalid_argument.
   void addGroup(variable::PropertyGroup* group) override;
-  // Takes the values stored under the group out with it.
+  // Takes the values stored under the group out with it; a group the set
+  // does not hold changes nothing, values of its name included.
   void removeGroup(variable::PropertyGroup* group) override;
   void setString(const tarn::DLLString& name, const tarn::DLLString& value) override;
   void setDouble(const tarn::DLLString& name, const double& value) override;

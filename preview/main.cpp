@@ -7,24 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
-#include <QTranslator>
 #include <cstdio>
 
 #include "preview/ChangeReport.h"
 #include "preview/FileAccess.h"
+#include "preview/HeadlessApply.h"
 #include "preview/PageModule.h"
 #include "preview/PreviewDialog.h"
 #include "preview/PreviewError.h"
 #include "preview/PreviewOptions.h"
+#include "preview/PreviewTranslation.h"
+#include "preview/StandardOutput.h"
 #include "preview/VariablesFile.h"
 
 namespace {
 
 using zu::preview::FileAccess;
+using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PreviewError;
 using zu::preview::PreviewOptions;
+using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 
 void say(const QString& line) {
@@ -35,17 +38,7 @@ void say(const QString& line) {
   throw PreviewError(message, PreviewError::kFileStatus);
 }
 
-void installTranslation(const QString& path, QTranslator& translator) {
-  if (path.isEmpty()) {
-    return;
-  }
-  if (!translator.load(path)) {
-    fileFailure(QStringLiteral("%1: cannot load the translation").arg(path));
-  }
-  QCoreApplication::installTranslator(&translator);
-}
-
-zu::preview::VariablesDocument readVariables(const QString& path) {
+VariablesDocument readVariables(const QString& path) {
   if (!path.isEmpty()) {
     return VariablesFile::read(path);
   }
@@ -84,58 +77,63 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
-void printChanges(const zu::preview::VariablesDocument& stored,
-                  const zu::preview::VariablesDocument& saved) {
+// Every change the apply makes, one line each on standard error.
+void printChanges(const VariablesDocument& stored, const VariablesDocument& saved) {
   for (std::size_t index = 0; index < saved.variables.size(); ++index) {
     zu::preview::ChangeReport::print(stored.variables[index], saved.variables[index]);
   }
 }
 
-void applyAll(PreviewDialog& dialog, const PreviewOptions& options) {
-  for (int index = 0; index < dialog.variableCount(); ++index) {
-    dialog.selectVariable(index);
-  }
-  const zu::preview::VariablesDocument stored = dialog.document();
-  if (!dialog.apply()) {
-    fileFailure(dialog.statusText());
-  }
-  printChanges(stored, dialog.document());
-  if (options.dryRun) {
-    say(QStringLiteral("dry run: nothing written"));
-    return;
-  }
-  say(options.outputPath.isEmpty() ? QStringLiteral("saved: in memory only (no file to write to)")
-                                   : QStringLiteral("saved: %1").arg(options.outputPath));
-}
-
-int runHeadless(PreviewDialog& dialog, const PreviewOptions& options) {
+void takeScreenshots(const PageModule& module, const VariablesDocument& document,
+                     const PreviewOptions& options) {
+  PreviewDialog dialog(module, document, {options.outputPath, options.managerTool});
   // Laid out and painted as on screen, but never mapped to one.
   dialog.setAttribute(Qt::WA_DontShowOnScreen);
   dialog.show();
+  writeScreenshots(dialog, options.screenshotDir);
+}
+
+VariablesDocument applyAll(const PageModule& module, const VariablesDocument& document,
+                           const PreviewOptions& options) {
+  VariablesDocument next = zu::preview::HeadlessApply::run(module, document, options.managerTool);
+  const bool writes = !options.dryRun && !options.outputPath.isEmpty();
+  if (writes) {
+    VariablesFile::write(next, options.outputPath);
+  }
+  printChanges(document, next);
+  if (options.dryRun) {
+    say(QStringLiteral("dry run: nothing written"));
+  } else {
+    say(writes ? QStringLiteral("saved: %1").arg(options.outputPath)
+               : QStringLiteral("saved: in memory only (no file to write to)"));
+  }
+  return next;
+}
+
+int runHeadless(const PageModule& module, const VariablesDocument& document,
+                const PreviewOptions& options) {
   if (!options.screenshotDir.isEmpty()) {
-    writeScreenshots(dialog, options.screenshotDir);
+    takeScreenshots(module, document, options);
   }
-  if (options.apply || options.dryRun) {
-    applyAll(dialog, options);
-  }
+  const VariablesDocument result =
+      options.apply || options.dryRun ? applyAll(module, document, options) : document;
   if (options.print) {
-    QTextStream(stdout) << VariablesFile::toJson(dialog.document());
+    zu::preview::StandardOutput::write(VariablesFile::toJson(result));
   }
   return 0;
 }
 
-int run(const PreviewOptions& options) {
-  QTranslator translator;
-  installTranslation(options.translationPath, translator);
-  zu::preview::VariablesDocument document = readVariables(options.variablesPath);
-  const zu::preview::PageModule module(options.modulePath);
+int run(const QApplication& application) {
+  const PreviewOptions options = PreviewOptions::parse(application);
+  zu::preview::PreviewTranslation translation;
+  translation.install(options.translationPath);
+  VariablesDocument document = readVariables(options.variablesPath);
+  const PageModule module(options.modulePath);
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
-  // A dry run saves in memory only.
-  const QString outputPath = options.dryRun ? QString() : options.outputPath;
-  PreviewDialog dialog(module, std::move(document), {outputPath, options.managerTool});
   if (options.headless()) {
-    return runHeadless(dialog, options);
+    return runHeadless(module, document, options);
   }
+  PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
   dialog.exec();
   return 0;
 }
@@ -145,14 +143,16 @@ int run(const PreviewOptions& options) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
-  const PreviewOptions options = PreviewOptions::parse(application);
   try {
-    return run(options);
+    return run(application);
   } catch (const PreviewError& failure) {
     say(failure.message());
     return failure.exitStatus();
   } catch (const std::exception& failure) {
     say(QStringLiteral("the page failed: %1").arg(QString::fromLocal8Bit(failure.what())));
-    return 3;
+    return PreviewError::kPageStatus;
+  } catch (...) {
+    say(QStringLiteral("the page threw an exception of unknown type"));
+    return PreviewError::kPageStatus;
   }
 }

@@ -282,6 +282,37 @@ TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
   EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
 }
 
+// The stack holds the page on show and no other, so that a selection costs
+// the same however many pages were built; a page shown again is the one
+// built before, with its edits.
+TEST_F(PreviewDialogTest, StackHoldsOnlyThePageOnShowAndEarlierPagesKeepTheirEdits) {
+  auto dialog = open();
+  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
+  ASSERT_TRUE(events->isChecked());
+  tick(events);
+  for (int index = 0; index < dialog->variableCount(); ++index) {
+    dialog->selectVariable(index);
+    EXPECT_EQ(dialog->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count(), 1);
+  }
+  selectVariable(*dialog, "Tank.Level");
+  EXPECT_EQ(checkBox(*dialog, QStringLiteral("Log Alarms && Events")), events);
+  EXPECT_FALSE(events->isChecked());
+  EXPECT_TRUE(events->isVisible());
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+}
+
+TEST(PreviewDialogExceptionTest, PageThrowingAnExceptionOfNoStandardTypeEndsInTheStatusLine) {
+  static const PageModule throwing(QStringLiteral(LOGGING_THROWING_PAGE_MODULE_PATH));
+  VariablesFixture file;
+  PreviewDialog dialog(throwing, VariablesFile::read(file.path()),
+                       PreviewDialog::Settings{file.path(), false});
+  EXPECT_EQ(dialog.statusText(), "The page threw an exception of unknown type");
+  dialog.selectVariable(1);
+  EXPECT_EQ(dialog.statusText(), "The page threw an exception of unknown type");
+  EXPECT_EQ(file.current(), file.original());
+}
+
 // A page whose container is gone would name destroyed widgets: the host
 // calls it no more. With the container in place the same calls reach the page.
 class PageSlotTest : public ::testing::TestWithParam<bool> {};

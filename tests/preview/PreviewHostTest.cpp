@@ -131,6 +131,16 @@ TEST(PropertySetTest, GroupsComeAndGoThroughTheCatalogsGroups) {
   EXPECT_EQ(std::get<double>(set.values().at("Alarms:Limit")), 7.0);
 }
 
+// A variable without the group, whose page saves with the group off: what
+// the file stores under the group's name stays.
+TEST(PropertySetTest, TakingOutAGroupTheSetDoesNotHoldKeepsItsValues) {
+  PreviewCatalog catalog({});
+  PreviewPropertySet set(TypeHandle{1}, {"Alarms"}, sampleValues());
+  set.removeGroup(catalog.group(ZU_WIDE("Logging")));
+  EXPECT_EQ(set.groups(), std::vector<std::string>{"Alarms"});
+  EXPECT_EQ(set.values(), sampleValues());
+}
+
 TEST(PropertySetTest, GroupFromElsewhereIsRefused) {
   PreviewPropertySet set(TypeHandle{1}, {"Logging"}, {});
   EXPECT_THROW(set.addGroup(nullptr), std::invalid_argument);

@@ -1,5 +1,6 @@
 // The preview program as a script runs it: exit status, messages, and the
 // variables file left whole whenever anything goes wrong.
+#include <elf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -46,8 +47,9 @@ enum class Limit {
   kNoFileSize,
 };
 
-// Runs the preview offscreen.
-Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone) {
+// Runs the preview offscreen. standardOutput: a file its standard output goes to.
+Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
+                   const QString& standardOutput = QString()) {
   QString program = QStringLiteral(LOGGING_PREVIEW_PATH);
   QStringList all = QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
   if (limit == Limit::kNoPermissionOverride && geteuid() == 0) {
@@ -62,6 +64,9 @@ Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessEnvironment(environment);
+  if (!standardOutput.isEmpty()) {
+    process.setStandardOutputFile(standardOutput);
+  }
   process.start(program, all);
   process.waitForFinished(60000);
   Outcome run;
@@ -511,9 +516,17 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest,
                          ::testing::Values(TranslationCase{"None", "", 0, "page \"Logging\" from "},
                                            TranslationCase{"German", LOGGING_TRANSLATION_PATH, 0,
                                                            "page \"Protokollierung\" from "},
-                                           TranslationCase{
-                                               "Missing", "/nonexistent/de.qm", 1,
-                                               "/nonexistent/de.qm: cannot load the translation"}),
+                                           TranslationCase{"Missing", "/nonexistent/de.qm", 1,
+                                                           "/nonexistent/de.qm: cannot load the "
+                                                           "translation: No such file or "
+                                                           "directory"},
+                                           TranslationCase{"Folder", "/", 1,
+                                                           "/: cannot load the translation: "
+                                                           "file to open is a directory"},
+                                           TranslationCase{"NotATranslation", LOGGING_MODULE_PATH,
+                                                           1,
+                                                           ": cannot load the translation: not a "
+                                                           "Qt translation (.qm) file"}),
                          [](const ::testing::TestParamInfo<TranslationCase>& info) {
                            return std::string(info.param.label);
                          });
@@ -536,6 +549,215 @@ TEST(PreviewProcessTest, EmbeddedSampleHasEveryKindOfVariable) {
                                             : "custom kind");
   }
   EXPECT_EQ(seen, (std::set<QString>{"numeric", "string", "custom kind", "custom only"}));
+}
+
+struct UsageCase {
+  const char* label;
+  std::function<QStringList(const VariablesFixture&)> arguments;
+  const char* message;
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, RefusedWithTheUsageAndAStatusOfItsOwn) {
+  VariablesFixture file;
+  const Outcome run = runPreview(GetParam().arguments(file));
+  EXPECT_EQ(run.exitStatus, 64) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(), HasSubstr(GetParam().message));
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("Usage: "));
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("--variables <FILE>"));
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageTest,
+    ::testing::Values(
+        UsageCase{"Positional",
+                  [](const VariablesFixture& file) {
+                    return QStringList{file.path(), "--apply"};
+                  },
+                  "unexpected argument \""},
+        UsageCase{"EmptyVariables",
+                  [](const VariablesFixture&) {
+                    return QStringList{"--variables", "", "--apply"};
+                  },
+                  "--variables needs a value"},
+        UsageCase{"EmptyOutput",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--output", "", "--apply"};
+                  },
+                  "--output needs a value"},
+        UsageCase{"EmptyModule",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--module", "", "--apply"};
+                  },
+                  "--module needs a value"},
+        UsageCase{"EmptyTranslation",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--translation", "", "--apply"};
+                  },
+                  "--translation needs a value"},
+        UsageCase{"EmptyScreenshot",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--screenshot", ""};
+                  },
+                  "--screenshot needs a value"},
+        UsageCase{"UnknownOption",
+                  [](const VariablesFixture& file) {
+                    return QStringList{"--variables", file.path(), "--aply"};
+                  },
+                  "Unknown option 'aply'"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
+
+TEST(PreviewProcessTest, PrintToAFullDeviceIsAFailure) {
+  if (!QFileInfo::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full on this system";
+  }
+  VariablesFixture file;
+  const Outcome run =
+      runPreview({"--variables", file.path(), "--print"}, Limit::kNone, "/dev/full");
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(failureLine(run).toStdString(), HasSubstr("standard output: cannot write: "));
+}
+
+// The module as a copy spoilt by one change.
+struct DamageCase {
+  const char* label;
+  std::function<void(QByteArray&)> damage;
+};
+
+// The program header of the loadable segment that reaches furthest into the file.
+Elf64_Phdr* lastLoadSegment(QByteArray& bytes) {
+  auto* header = reinterpret_cast<Elf64_Ehdr*>(bytes.data());
+  auto* segments = reinterpret_cast<Elf64_Phdr*>(bytes.data() + header->e_phoff);
+  Elf64_Phdr* last = nullptr;
+  for (int index = 0; index < header->e_phnum; ++index) {
+    if (segments[index].p_type == PT_LOAD &&
+        (last == nullptr || segments[index].p_offset > last->p_offset)) {
+      last = &segments[index];
+    }
+  }
+  return last;
+}
+
+DamageCase truncatedTo(const char* label, std::function<int(int)> length) {
+  return DamageCase{label, [length](QByteArray& bytes) { bytes.truncate(length(bytes.size())); }};
+}
+
+class DamagedModuleTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedModuleTest, RefusedBeforeLoadingWithExitStatusTwo) {
+  QFile original(LOGGING_MODULE_PATH);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  QByteArray bytes = original.readAll();
+  ASSERT_GT(bytes.size(), 4096);
+  GetParam().damage(bytes);
+  VariablesFixture file;
+  const QString damaged = QDir(file.folder()).filePath("logging.so");
+  QFile copy(damaged);
+  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+  copy.write(bytes);
+  copy.close();
+
+  const Outcome run = runPreview({"--variables", file.path(), "--apply", "--module", damaged});
+  EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();
+  EXPECT_THAT(
+      failureLine(run).toStdString(),
+      HasSubstr(("cannot load the module " + damaged + ": truncated or corrupt: ").toStdString()));
+  EXPECT_EQ(file.current(), file.original());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, DamagedModuleTest,
+    ::testing::Values(truncatedTo("Empty", [](int) { return 0; }),
+                      truncatedTo("HalfAHeader", [](int) { return 32; }),
+                      truncatedTo("HeaderOnly", [](int) { return 64; }),
+                      truncatedTo("First2000Bytes", [](int) { return 2000; }),
+                      truncatedTo("Half", [](int size) { return size / 2; }),
+                      truncatedTo("AllButTheLastByte", [](int size) { return size - 1; }),
+                      DamageCase{"NotElf", [](QByteArray& bytes) { bytes[1] = 'X'; }},
+                      DamageCase{"ProgramHeadersPastTheEnd",
+                                 [](QByteArray& bytes) {
+                                   reinterpret_cast<Elf64_Ehdr*>(bytes.data())->e_phoff =
+                                       static_cast<Elf64_Off>(bytes.size());
+                                 }},
+                      DamageCase{"SectionHeadersPastTheEnd",
+                                 [](QByteArray& bytes) {
+                                   reinterpret_cast<Elf64_Ehdr*>(bytes.data())->e_shnum = 0xffff;
+                                 }},
+                      DamageCase{"SegmentPastTheEnd",
+                                 [](QByteArray& bytes) {
+                                   Elf64_Phdr* segment = lastLoadSegment(bytes);
+                                   segment->p_filesz = static_cast<Elf64_Xword>(bytes.size());
+                                   segment->p_memsz = segment->p_filesz;
+                                 }},
+                      DamageCase{
+                          "SegmentLargerInTheFileThanInMemory",
+                          [](QByteArray& bytes) { lastLoadSegment(bytes)->p_filesz += 1 << 16; }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
+
+TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusThree) {
+  VariablesFixture file;
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: the page threw an exception of unknown type");
+  EXPECT_EQ(file.current(), file.original());
+}
+
+// Values under "Logging" in a variable without the group: the page of such a
+// variable saves with the group off, which must not delete them unasked.
+TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("properties": {"Other:Note": "kept as it is"})",
+                R"("properties": {"Other:Note": "kept as it is", "Logging:LogData": false,)"
+                R"( "Logging:Deadband": 0.3})");
+  file.replace(bytes);
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QJsonObject saved = file.variable("Station.Code");
+  EXPECT_EQ(saved["groups"].toArray(), QJsonArray());
+  EXPECT_EQ(saved["properties"].toObject(), (QJsonObject{{"Other:Note", "kept as it is"},
+                                                         {"Logging:LogData", false},
+                                                         {"Logging:Deadband", 0.3}}));
+}
+
+// A variables file of count numeric, string and custom-kind variables.
+QByteArray manyVariables(int count) {
+  QJsonArray variables;
+  const char* const types[] = {"Float64", "String", "Structure"};
+  for (int index = 0; index < count; ++index) {
+    variables.append(QJsonObject{{"name", QStringLiteral("Variable.%1").arg(index)},
+                                 {"dataType", types[index % 3]},
+                                 {"groups", QJsonArray{"Logging"}},
+                                 {"properties", QJsonObject{{"Logging:LogData", true}}}});
+  }
+  const QJsonArray dataTypes{QJsonObject{{"name", "Float64"}, {"kind", 1}},
+                             QJsonObject{{"name", "String"}, {"kind", 11}},
+                             QJsonObject{{"name", "Structure"}, {"kind", 20}}};
+  return QJsonDocument(QJsonObject{{"dataTypes", dataTypes}, {"variables", variables}}).toJson();
+}
+
+double secondsPerVariableToApply(int count) {
+  VariablesFixture file;
+  file.replace(manyVariables(count));
+  QElapsedTimer timer;
+  timer.start();
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  return seconds / count;
+}
+
+// Start-up is in both runs and weighs more in the small one, so a cost that
+// grows with the count shows as a ratio well above 1.
+TEST(PreviewProcessTest, ApplyCostsTheSamePerVariableForEightTimesAsMany) {
+  const double few = secondsPerVariableToApply(200);
+  const double many = secondsPerVariableToApply(1600);
+  EXPECT_LT(many, 2 * few) << "per variable: " << few * 1e3 << " ms for 200, " << many * 1e3
+                           << " ms for 1600";
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "preview/RecordConversion.h"
+#include "preview/VariableRecords.h"
 
 #include "preview/HostText.h"
 
 namespace zu::preview {
 
-std::unique_ptr<PreviewPropertySet> RecordConversion::makeSet(const VariableRecord& variable,
-                                                              const DataTypeTable& types) {
+std::unique_ptr<PreviewPropertySet> VariableRecords::toSet(const VariableRecord& variable,
+                                                           const DataTypeTable& types) {
   std::vector<std::string> groups;
   for (const QString& group : variable.groups) {
     groups.push_back(toEightBit(group));
@@ -15,8 +15,8 @@ std::unique_ptr<PreviewPropertySet> RecordConversion::makeSet(const VariableReco
   return std::make_unique<PreviewPropertySet>(type, std::move(groups), variable.properties);
 }
 
-VariableRecord RecordConversion::recordOf(const QString& name, const PreviewPropertySet& set,
-                                          const DataTypeTable& types) {
+VariableRecord VariableRecords::toRecord(const QString& name, const PreviewPropertySet& set,
+                                         const DataTypeTable& types) {
   VariableRecord record;
   record.name = name;
   const DataTypeInfo* type = types.find(set.typeHandle());
@@ -28,7 +28,7 @@ VariableRecord RecordConversion::recordOf(const QString& name, const PreviewProp
   return record;
 }
 
-std::unique_ptr<PreviewPropertySet> RecordConversion::copyOf(const PreviewPropertySet& set) {
+std::unique_ptr<PreviewPropertySet> VariableRecords::copyOf(const PreviewPropertySet& set) {
   return std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), set.values());
 }
 

@@ -1,0 +1,114 @@
+// The preview's --apply over 100 to 10,000 variables, and the dialog's
+// selections and apply over 100 and 1,000: the cost per variable must not grow
+// with the count.
+#include <QTemporaryDir>
+#include <memory>
+
+#include "bench/Measure.h"
+#include "preview/HeadlessApply.h"
+#include "preview/PageModule.h"
+#include "preview/PreviewDialog.h"
+#include "preview/PreviewError.h"
+#include "preview/VariablesFile.h"
+
+namespace {
+
+using zu::preview::PageModule;
+using zu::preview::PreviewDialog;
+using zu::preview::VariablesDocument;
+using zu::preview::VariablesFile;
+
+const PageModule* module(benchmark::State& state) {
+  static std::unique_ptr<PageModule> loaded;
+  if (!loaded) {
+    try {
+      loaded = std::make_unique<PageModule>(QStringLiteral(LOGGING_MODULE_PATH));
+    } catch (const zu::preview::PreviewError& failure) {
+      zu::bench::fail(state, failure.message().toStdString());
+    }
+  }
+  return loaded.get();
+}
+
+// Numeric, string and custom-kind variables in turn, each with the group and
+// one stored value, as a file of a real plant mostly holds.
+VariablesDocument plant(std::size_t count) {
+  VariablesDocument document;
+  document.dataTypes = {{"Float64", 1, false}, {"String", 11, false}, {"Structure", 20, false}};
+  const char* const types[] = {"Float64", "String", "Structure"};
+  for (std::size_t index = 0; index < count; ++index) {
+    document.variables.push_back({QStringLiteral("Variable.%1").arg(index),
+                                  types[index % 3],
+                                  {QStringLiteral("Logging")},
+                                  {{"Logging:LogData", true}}});
+  }
+  return document;
+}
+
+void reportPerVariable(benchmark::State& state) {
+  state.counters["per_variable"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// What --apply does once the file is read: every page in turn, then the file.
+void BM_PreviewApply(benchmark::State& state) {
+  const PageModule* loaded = module(state);
+  const QTemporaryDir dir;
+  const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    if (loaded == nullptr) {
+      break;
+    }
+    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, document, false),
+                         dir.filePath(QStringLiteral("variables.json")));
+  }
+  reportPerVariable(state);
+}
+BENCHMARK(BM_PreviewApply)
+    ->ArgName("variables")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// A person going through every variable of the dialog, then Apply: each
+// selection builds the variable's page and shows it, and the events it posts
+// are delivered before the next.
+void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
+  const PageModule* loaded = module(state);
+  const QTemporaryDir dir;
+  const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    if (loaded == nullptr) {
+      break;
+    }
+    state.PauseTiming();
+    auto dialog = std::make_unique<PreviewDialog>(
+        *loaded, document,
+        PreviewDialog::Settings{dir.filePath(QStringLiteral("variables.json")), false});
+    dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    dialog->show();
+    zu::bench::settle();
+    state.ResumeTiming();
+    for (int index = 0; index < dialog->variableCount(); ++index) {
+      dialog->selectVariable(index);
+      // As the event loop between two clicks: layout, paint and the rest.
+      zu::bench::settle();
+    }
+    if (!dialog->apply()) {
+      zu::bench::fail(state, dialog->statusText().toStdString());
+    }
+    state.PauseTiming();
+    dialog.reset();
+    state.ResumeTiming();
+  }
+  reportPerVariable(state);
+}
+BENCHMARK(BM_PreviewDialogSelectAndApply)
+    ->ArgName("variables")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
