@@ -8,9 +8,14 @@ namespace {
 
 enum Column { kVariable, kProperty, kStored, kWritten };
 
+// Where a row keeps the place of its variable in the dialog's list.
+constexpr int kVariableRole = Qt::UserRole;
+
 QString shown(const std::optional<QString>& value, const QString& absent) {
   return value.value_or(absent);
 }
+
+int rowVariable(const QTreeWidgetItem* row) { return row->data(kVariable, kVariableRole).toInt(); }
 
 }  // namespace
 
@@ -20,32 +25,53 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);
   setSelectionMode(QAbstractItemView::NoSelection);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Columns fit the rows in sight, not every row: with thousands of changes
+  // each one shown would otherwise measure them all again.
+  header()->setResizeContentsPrecision(0);
   addTopLevelItem(new QTreeWidgetItem());
   addTopLevelItem(new QTreeWidgetItem());
-  showChanges({});
+  showTitles();
 }
 
-void ChangesView::showChanges(const std::vector<PropertyChange>& changes) {
-  fill(userSection(), tr("Your changes"), changes, false);
-  fill(pageSection(), tr("Made by the page on its own at load"), changes, true);
+void ChangesView::showVariableChanges(int variable, const std::vector<PropertyChange>& changes) {
+  replaceRows(userSection(), variable, changes, false);
+  replaceRows(pageSection(), variable, changes, true);
+  showTitles();
 }
 
-void ChangesView::fill(QTreeWidgetItem* section, const QString& title,
-                       const std::vector<PropertyChange>& changes, bool byPage) {
-  qDeleteAll(section->takeChildren());
+// Only the one variable's rows are touched, so that a change costs the same
+// however many variables have changes pending.
+void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
+                              const std::vector<PropertyChange>& changes, bool byPage) {
+  int place = 0;
+  while (place < section->childCount() && rowVariable(section->child(place)) < variable) {
+    ++place;
+  }
+  while (place < section->childCount() && rowVariable(section->child(place)) == variable) {
+    delete section->takeChild(place);
+  }
   for (const PropertyChange& change : changes) {
     if (change.byPage != byPage) {
       continue;
     }
-    auto* row = new QTreeWidgetItem(section);
+    auto* row = new QTreeWidgetItem();
+    row->setData(kVariable, kVariableRole, variable);
     row->setText(kVariable, change.variable);
     row->setText(kProperty, change.subject);
     row->setText(kStored, shown(change.before, tr("(added)")));
     row->setText(kWritten, shown(change.after, tr("(removed)")));
+    section->insertChild(place++, row);
   }
-  section->setText(kVariable, QStringLiteral("%1 (%2)").arg(title).arg(section->childCount()));
-  section->setFirstColumnSpanned(true);
-  section->setExpanded(true);
+}
+
+void ChangesView::showTitles() {
+  const auto title = [](QTreeWidgetItem* section, const QString& text) {
+    section->setText(kVariable, QStringLiteral("%1 (%2)").arg(text).arg(section->childCount()));
+    section->setFirstColumnSpanned(true);
+    section->setExpanded(true);
+  };
+  title(userSection(), tr("Your changes"));
+  title(pageSection(), tr("Made by the page on its own at load"));
 }
 
 }  // namespace zu::preview

@@ -16,14 +16,17 @@ class ChangesView : public QTreeWidget {
  public:
   explicit ChangesView(QWidget* parent = nullptr);
 
-  void showChanges(const std::vector<PropertyChange>& changes);
+  // The rows of one variable (its place in the dialog's list) replaced with
+  // these; the rows stay in the list's order of variables.
+  void showVariableChanges(int variable, const std::vector<PropertyChange>& changes);
   // The section of the user's changes, and of the page's own.
   QTreeWidgetItem* userSection() const { return topLevelItem(0); }
   QTreeWidgetItem* pageSection() const { return topLevelItem(1); }
 
  private:
-  void fill(QTreeWidgetItem* section, const QString& title,
-            const std::vector<PropertyChange>& changes, bool byPage);
+  void replaceRows(QTreeWidgetItem* section, int variable,
+                   const std::vector<PropertyChange>& changes, bool byPage);
+  void showTitles();
 };
 
 }  // namespace zu::preview

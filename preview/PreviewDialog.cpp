@@ -36,6 +36,7 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
   }
   pageSlots.resize(sets.size());
   trackers.resize(sets.size());
+  pending.resize(sets.size());
   askDiscard = [this] {
     return QMessageBox::question(this, tr("Discard changes"),
                                  tr("Discard the changes that are not saved?"),
@@ -64,6 +65,9 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
     variableList->addItem(variable.name);
   }
   variableList->setMaximumWidth(200);
+  // One row's height for all, so that marking a variable does not measure
+  // every other one again.
+  variableList->setUniformItemSizes(true);
 
   dataTypeSelector = new QComboBox();
   dataTypeSelector->setObjectName(QStringLiteral("dataType"));
@@ -169,7 +173,8 @@ PageSlot& PreviewDialog::slotFor(int index) {
     connect(tracker.get(), &ChangeTracker::edited, this,
             [this, index] { guarded([this, index] { updateChanges(index); }); });
     tracker->takeBaseline(groupEnabled[static_cast<std::size_t>(index)]);
-    showChanges();
+    refreshChanges(index);
+    showPendingState();
   }
   return *pageSlot;
 }
@@ -189,6 +194,7 @@ void PreviewDialog::showVariable(int index) {
   const QSignalBlocker quietBox(enabledBox);
   enabledBox->setChecked(groupEnabled[static_cast<std::size_t>(index)]);
   buttons->button(QDialogButtonBox::Help)->setEnabled(pageSlot.hasHelp());
+  showPendingState();
 }
 
 void PreviewDialog::chooseDataType(int selectorIndex) {
@@ -234,7 +240,8 @@ void PreviewDialog::resetPage() {
   groupEnabled[index] = sets[index]->holds(VariableRecords::kLoggingGroup);
   trackers[index]->reload(groupEnabled[index]);
   showVariable(current);
-  showChanges();
+  refreshChanges(current);
+  showPendingState();
 }
 
 void PreviewDialog::loadDefaults() {
@@ -243,7 +250,8 @@ void PreviewDialog::loadDefaults() {
   }
   const auto index = static_cast<std::size_t>(current);
   trackers[index]->loadDefaults(groupEnabled[index]);
-  showChanges();
+  refreshChanges(current);
+  showPendingState();
 }
 
 void PreviewDialog::updateChanges(int index) {
@@ -251,7 +259,8 @@ void PreviewDialog::updateChanges(int index) {
   if (trackers.at(place)) {
     trackers[place]->update(groupEnabled[place]);
   }
-  showChanges();
+  refreshChanges(index);
+  showPendingState();
 }
 
 void PreviewDialog::updateAllChanges() {
@@ -260,17 +269,44 @@ void PreviewDialog::updateAllChanges() {
       trackers[index]->update(groupEnabled[index]);
     }
   }
-  showChanges();
+  refreshAllChanges();
+}
+
+void PreviewDialog::refreshChanges(int index) {
+  const auto place = static_cast<std::size_t>(index);
+  pending[place] = trackers[place] ? trackers[place]->changesFrom(saved.variables[place])
+                                   : std::vector<PropertyChange>();
+  changesView->showVariableChanges(index, pending[place]);
+  const bool marked = !pending[place].empty();
+  const QString name = variableName(index);
+  QListWidgetItem* item = variableList->item(index);
+  item->setText(marked ? QStringLiteral("%1 *").arg(name) : name);
+  QFont font = item->font();
+  font.setBold(marked);
+  item->setFont(font);
+}
+
+void PreviewDialog::refreshAllChanges() {
+  for (int index = 0; index < variableCount(); ++index) {
+    if (trackers[static_cast<std::size_t>(index)]) {
+      refreshChanges(index);
+    }
+  }
+  showPendingState();
+}
+
+void PreviewDialog::showPendingState() {
+  const bool any = std::any_of(pending.begin(), pending.end(),
+                               [](const std::vector<PropertyChange>& one) { return !one.empty(); });
+  buttons->button(QDialogButtonBox::Apply)->setEnabled(any);
+  buttons->button(QDialogButtonBox::Reset)
+      ->setEnabled(current >= 0 && !pending[static_cast<std::size_t>(current)].empty());
 }
 
 std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
   std::vector<PropertyChange> all;
-  for (std::size_t index = 0; index < trackers.size(); ++index) {
-    if (trackers[index]) {
-      const std::vector<PropertyChange> changes =
-          trackers[index]->changesFrom(saved.variables[index]);
-      all.insert(all.end(), changes.begin(), changes.end());
-    }
+  for (const std::vector<PropertyChange>& changes : pending) {
+    all.insert(all.end(), changes.begin(), changes.end());
   }
   return all;
 }
@@ -279,27 +315,6 @@ bool PreviewDialog::userChangesPending() const {
   const std::vector<PropertyChange> changes = pendingChanges();
   return std::any_of(changes.begin(), changes.end(),
                      [](const PropertyChange& change) { return !change.byPage; });
-}
-
-// The view, Apply and Reset, and a mark on each variable with changes pending.
-void PreviewDialog::showChanges() {
-  const std::vector<PropertyChange> changes = pendingChanges();
-  changesView->showChanges(changes);
-  buttons->button(QDialogButtonBox::Apply)->setEnabled(!changes.empty());
-  bool currentPending = false;
-  for (int index = 0; index < variableCount(); ++index) {
-    const QString name = variableName(index);
-    const bool pending =
-        std::any_of(changes.begin(), changes.end(),
-                    [&](const PropertyChange& change) { return change.variable == name; });
-    QListWidgetItem* item = variableList->item(index);
-    item->setText(pending ? QStringLiteral("%1 *").arg(name) : name);
-    QFont font = item->font();
-    font.setBold(pending);
-    item->setFont(font);
-    currentPending = currentPending || (pending && index == current);
-  }
-  buttons->button(QDialogButtonBox::Reset)->setEnabled(currentPending);
 }
 
 VariableRecord PreviewDialog::currentRecord(int index) const {
@@ -341,7 +356,7 @@ void PreviewDialog::takeSaved(VariablesDocument next) {
       trackers[index]->takeBaseline(groupEnabled[index]);
     }
   }
-  showChanges();
+  refreshAllChanges();
 }
 
 QString PreviewDialog::statusText() const { return status->text(); }

@@ -78,7 +78,11 @@ class PreviewDialog : public QDialog {
   // A scratch save of the page (all opened pages), then the changes on show.
   void updateChanges(int index);
   void updateAllChanges();
-  void showChanges();
+  // The variable's changes taken from its tracker into the view and its mark.
+  void refreshChanges(int index);
+  void refreshAllChanges();
+  // Apply and Reset, enabled only while they have something to do.
+  void showPendingState();
   bool userChangesPending() const;
   void takeSaved(VariablesDocument next);
   PageSlot& slotFor(int index);
@@ -102,6 +106,8 @@ class PreviewDialog : public QDialog {
   std::vector<std::unique_ptr<PageSlot>> pageSlots;
   // Each watches its page, so destroyed before it.
   std::vector<std::unique_ptr<ChangeTracker>> trackers;
+  // Each variable's changes as of its tracker's last update.
+  std::vector<std::vector<PropertyChange>> pending;
   std::function<bool()> askDiscard;
   int current = -1;
 
