@@ -21,6 +21,28 @@
 
 namespace zu::preview {
 
+namespace {
+
+// A page joins the dialog's Tab chain at its end, behind the buttons: its
+// editors go right after its tab instead, in the page's own order.
+void tabIntoPage(QWidget* tab, QWidget* page) {
+  std::vector<QWidget*> editors;
+  for (QWidget* widget = tab->nextInFocusChain(); widget != tab;
+       widget = widget->nextInFocusChain()) {
+    if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+        widget->focusProxy() == nullptr) {
+      editors.push_back(widget);
+    }
+  }
+  QWidget* previous = tab;
+  for (QWidget* editor : editors) {
+    QWidget::setTabOrder(previous, editor);
+    previous = editor;
+  }
+}
+
+}  // namespace
+
 PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument document,
                              Settings settings, QWidget* parent)
     : QDialog(parent),
@@ -186,6 +208,7 @@ void PreviewDialog::showVariable(int index) {
   current = index;
   PageSlot& pageSlot = slotFor(index);
   pageStack->showPage(pageSlot.container());
+  tabIntoPage(tabs, pageSlot.container());
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());

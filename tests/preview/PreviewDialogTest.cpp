@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -300,6 +302,25 @@ TEST_F(PreviewDialogTest, StackHoldsOnlyThePageOnShowAndEarlierPagesKeepTheirEdi
   EXPECT_TRUE(events->isVisible());
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+}
+
+// Tab from "Keep the Logging group" and the page's tab goes into the page on
+// show, for the first page and for one shown after another, before the
+// changes and the buttons.
+TEST_F(PreviewDialogTest, TabFromTheGroupBoxEntersThePageOnShow) {
+  auto dialog = open();
+  for (const char* name : {"Tank.Level", "Batch.Comment", "Tank.Level"}) {
+    selectVariable(*dialog, name);
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("pages"));
+    QWidget* next = dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"));
+    do {
+      next = next->nextInFocusChain();
+    } while ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isVisible() || next == tabs ||
+             next == tabs->tabBar());
+    EXPECT_TRUE(page(*dialog)->isAncestorOf(next))
+        << name << ": Tab goes to " << next->metaObject()->className() << " "
+        << next->objectName().toStdString();
+  }
 }
 
 TEST(PreviewDialogExceptionTest, PageThrowingAnExceptionOfNoStandardTypeEndsInTheStatusLine) {
