@@ -54,4 +54,14 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
   state.counters[prefix + "strings"] = perRun(total.strings);
 }
 
+void reportRatio(benchmark::State& state, const Comparison& result) {
+  const double timer = result.timer.secondsPerRun();
+  const double page = result.subject.secondsPerRun();
+  const double qt = result.floor.secondsPerRun();
+  state.counters["qt_time"] = qt;
+  state.counters["timer"] = timer;
+  state.counters["raw_ratio"] = qt > 0.0 ? page / qt : 0.0;
+  state.counters["ratio"] = qt > timer ? (page - timer) / (qt - timer) : 0.0;
+}
+
 }  // namespace zu::bench

@@ -72,15 +72,22 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
 
 // Times the operation under test (the subject) against Qt's floor for the same
 // work, alternating the two, one of each per iteration and each timed on its
-// own; after each iteration `between` runs untimed, and Qt settles. The benchmark's time is the
-// subject's (it must use manual time); counters give the floor's time per run
-// ("qt_time", in seconds), the ratio of the two and the allocations of both
-// ("heap", "task", "strings" and "qt_heap", "qt_task", "qt_strings"). The
-// totals of both sides are returned for counters of the caller's own.
+// own, and an empty timed region beside them: what the clock readings cost
+// themselves. After each iteration `between` runs untimed, and Qt settles. The
+// benchmark's time is the subject's (it must use manual time); counters give
+// the floor's time per run ("qt_time", in seconds), the empty region's
+// ("timer"), the ratio of the two net of the timer ("ratio") and as measured
+// ("raw_ratio"), and the allocations of both ("heap", "task", "strings" and
+// "qt_heap", "qt_task", "qt_strings"). The totals of both sides are returned
+// for counters of the caller's own.
 struct Comparison {
   Tally subject;
   Tally floor;
+  Tally timer;
 };
+
+// The counters "timer", "ratio" and "raw_ratio" of a comparison.
+void reportRatio(benchmark::State& state, const Comparison& result);
 
 template <typename Subject, typename Floor, typename Between>
 Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& floor,
@@ -98,6 +105,7 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
       qt.run(floor);
       elapsed = page.run(subject);
     }
+    result.timer.run([] {});
     subjectFirst = !subjectFirst;
     state.SetIterationTime(elapsed);
     between();
@@ -105,9 +113,7 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
   }
   reportUsage(state, page.usage(), page.runs());
   reportUsage(state, qt.usage(), qt.runs(), "qt_");
-  state.counters["qt_time"] = qt.secondsPerRun();
-  state.counters["ratio"] =
-      qt.secondsPerRun() > 0.0 ? page.secondsPerRun() / qt.secondsPerRun() : 0.0;
+  reportRatio(state, result);
   return result;
 }
 
