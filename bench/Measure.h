@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -52,18 +53,21 @@ class Tally {
     total += usageSoFar() - before;
     const double elapsed = std::chrono::duration<double>(stop - start).count();
     seconds += elapsed;
-    ++count;
+    samples.push_back(elapsed);
     return elapsed;
   }
 
-  double secondsPerRun() const { return count > 0 ? seconds / static_cast<double>(count) : 0.0; }
-  std::int64_t runs() const { return count; }
+  double secondsPerRun() const { return runs() > 0 ? seconds / static_cast<double>(runs()) : 0.0; }
+  // The median run: what a run takes when nothing else took the processor
+  // away in the middle of it, as another process on a busy machine does.
+  double medianSeconds() const;
+  std::int64_t runs() const { return static_cast<std::int64_t>(samples.size()); }
   const Usage& usage() const { return total; }
 
  private:
   Usage total;
   double seconds = 0.0;
-  std::int64_t count = 0;
+  std::vector<double> samples;
 };
 
 // Counters "heap", "task" and "strings" per run, with the prefix given.
@@ -74,12 +78,13 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
 // work, alternating the two, one of each per iteration and each timed on its
 // own, and an empty timed region beside them: what the clock readings cost
 // themselves. After each iteration `between` runs untimed, and Qt settles. The
-// benchmark's time is the subject's (it must use manual time); counters give
-// the floor's time per run ("qt_time", in seconds), the empty region's
-// ("timer"), the ratio of the two net of the timer ("ratio") and as measured
-// ("raw_ratio"), and the allocations of both ("heap", "task", "strings" and
-// "qt_heap", "qt_task", "qt_strings"). The totals of both sides are returned
-// for counters of the caller's own.
+// benchmark's time is the subject's mean (it must use manual time); counters
+// give the floor's mean time per run ("qt_time", in seconds), the empty
+// region's median ("timer"), the ratio of the two sides' median runs net of
+// the timer ("ratio") and of their means as measured ("mean_ratio"), and the
+// allocations of both ("heap", "task", "strings" and "qt_heap", "qt_task",
+// "qt_strings"). The totals of both sides are returned for counters of the
+// caller's own.
 struct Comparison {
   Tally subject;
   Tally floor;
