@@ -1,5 +1,8 @@
 #include "bench/RatioGate.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <sstream>
 
 namespace zu::bench {
@@ -17,6 +20,10 @@ bool standsForTheBenchmark(const benchmark::BenchmarkReporter::Run& run) {
 }
 
 }  // namespace
+
+RatioGate::RatioGate(double threshold)
+    : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular),
+      threshold(threshold) {}
 
 void RatioGate::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);

@@ -13,7 +13,8 @@ namespace zu::bench {
 // repetition on a busy machine does not fail the run.
 class RatioGate : public benchmark::ConsoleReporter {
  public:
-  explicit RatioGate(double threshold) : threshold(threshold) {}
+  // In colour only on a terminal, as Google Benchmark's own console does.
+  explicit RatioGate(double threshold);
 
   void ReportRuns(const std::vector<Run>& runs) override;
 
