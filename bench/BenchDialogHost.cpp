@@ -15,10 +15,17 @@ bool same(const tarn::WideChar* name, Text expected) {
 
 }  // namespace
 
+// The first choice starts with a byte order mark, which a catalog may hand
+// over and the page keeps: a floor that decoded the texts would drop it.
+constexpr tarn::WideChar kByteOrderMark = 0xFEFF;
+
 BenchDialogHost::BenchDialogHost(std::size_t choiceCount) {
   for (std::size_t index = 0; index < choiceCount; ++index) {
     const std::string text = choiceText(index);
-    const std::basic_string<tarn::WideChar> wide(text.begin(), text.end());
+    std::basic_string<tarn::WideChar> wide(text.begin(), text.end());
+    if (index == 0) {
+      wide.insert(wide.begin(), kByteOrderMark);
+    }
     formats.push_back(tarn::DLLWString(wide.c_str(), wide.size()));
   }
 }

@@ -19,13 +19,15 @@ class BenchDialogHost : public variable::dialog::DialogHost,
                         public variable::dialog::HostEnvironment,
                         public variable::dialog::EventSource {
  public:
-  // The enumeration holds "Format 0" to "Format <choiceCount - 1>".
+  // The enumeration holds "Format 0" to "Format <choiceCount - 1>", the first
+  // with a leading byte order mark, so that no stored format names it.
   explicit BenchDialogHost(std::size_t choiceCount = 4);
   BenchDialogHost(const BenchDialogHost&) = delete;
   BenchDialogHost& operator=(const BenchDialogHost&) = delete;
   ~BenchDialogHost() = default;
 
-  // The 8-bit form of the choice at index, as a property set stores it.
+  // The 8-bit form of the choice at index, as a property set stores it (for
+  // index 0 without the byte order mark).
   static std::string choiceText(std::size_t index);
   std::size_t choiceCount() const { return formats.size(); }
   variable::dialog::EventListener* listener() const { return lastListener; }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <algorithm>
+#include <cstddef>
 
 #include "bench/BenchPropertySet.h"
 #include "bench/HeapCounter.h"
@@ -52,6 +54,28 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
   state.counters[prefix + "heap"] = perRun(total.heap);
   state.counters[prefix + "task"] = perRun(total.task);
   state.counters[prefix + "strings"] = perRun(total.strings);
+}
+
+double Tally::medianSeconds() const {
+  if (samples.empty()) {
+    return 0.0;
+  }
+  std::vector<double> sorted = samples;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return *middle;
+}
+
+void reportRatio(benchmark::State& state, const Comparison& result) {
+  const double timer = result.timer.medianSeconds();
+  const double page = result.subject.medianSeconds();
+  const double qt = result.floor.medianSeconds();
+  const double pageMean = result.subject.secondsPerRun();
+  const double qtMean = result.floor.secondsPerRun();
+  state.counters["qt_time"] = qtMean;
+  state.counters["timer"] = timer;
+  state.counters["mean_ratio"] = qtMean > 0.0 ? pageMean / qtMean : 0.0;
+  state.counters["ratio"] = qt > timer ? (page - timer) / (qt - timer) : 0.0;
 }
 
 }  // namespace zu::bench

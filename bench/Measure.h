@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -52,18 +53,21 @@ class Tally {
     total += usageSoFar() - before;
     const double elapsed = std::chrono::duration<double>(stop - start).count();
     seconds += elapsed;
-    ++count;
+    samples.push_back(elapsed);
     return elapsed;
   }
 
-  double secondsPerRun() const { return count > 0 ? seconds / static_cast<double>(count) : 0.0; }
-  std::int64_t runs() const { return count; }
+  double secondsPerRun() const { return runs() > 0 ? seconds / static_cast<double>(runs()) : 0.0; }
+  // The median run: what a run takes when nothing else took the processor
+  // away in the middle of it, as another process on a busy machine does.
+  double medianSeconds() const;
+  std::int64_t runs() const { return static_cast<std::int64_t>(samples.size()); }
   const Usage& usage() const { return total; }
 
  private:
   Usage total;
   double seconds = 0.0;
-  std::int64_t count = 0;
+  std::vector<double> samples;
 };
 
 // Counters "heap", "task" and "strings" per run, with the prefix given.
@@ -72,15 +76,23 @@ void reportUsage(benchmark::State& state, const Usage& total, std::int64_t runs,
 
 // Times the operation under test (the subject) against Qt's floor for the same
 // work, alternating the two, one of each per iteration and each timed on its
-// own; after each iteration `between` runs untimed, and Qt settles. The benchmark's time is the
-// subject's (it must use manual time); counters give the floor's time per run
-// ("qt_time", in seconds), the ratio of the two and the allocations of both
-// ("heap", "task", "strings" and "qt_heap", "qt_task", "qt_strings"). The
-// totals of both sides are returned for counters of the caller's own.
+// own, and an empty timed region beside them: what the clock readings cost
+// themselves. After each iteration `between` runs untimed, and Qt settles. The
+// benchmark's time is the subject's mean (it must use manual time); counters
+// give the floor's mean time per run ("qt_time", in seconds), the empty
+// region's median ("timer"), the ratio of the two sides' median runs net of
+// the timer ("ratio") and of their means as measured ("mean_ratio"), and the
+// allocations of both ("heap", "task", "strings" and "qt_heap", "qt_task",
+// "qt_strings"). The totals of both sides are returned for counters of the
+// caller's own.
 struct Comparison {
   Tally subject;
   Tally floor;
+  Tally timer;
 };
+
+// The counters "timer", "ratio" and "raw_ratio" of a comparison.
+void reportRatio(benchmark::State& state, const Comparison& result);
 
 template <typename Subject, typename Floor, typename Between>
 Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& floor,
@@ -98,6 +110,7 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
       qt.run(floor);
       elapsed = page.run(subject);
     }
+    result.timer.run([] {});
     subjectFirst = !subjectFirst;
     state.SetIterationTime(elapsed);
     between();
@@ -105,9 +118,7 @@ Comparison compareWithFloor(benchmark::State& state, Subject&& subject, Floor&& 
   }
   reportUsage(state, page.usage(), page.runs());
   reportUsage(state, qt.usage(), qt.runs(), "qt_");
-  state.counters["qt_time"] = qt.secondsPerRun();
-  state.counters["ratio"] =
-      qt.secondsPerRun() > 0.0 ? page.secondsPerRun() / qt.secondsPerRun() : 0.0;
+  reportRatio(state, result);
   return result;
 }
 

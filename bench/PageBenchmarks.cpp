@@ -11,6 +11,7 @@
 #include "bench/BenchDialogHost.h"
 #include "bench/BenchEvent.h"
 #include "bench/BenchPropertySet.h"
+#include "bench/FirstPaint.h"
 #include "bench/Measure.h"
 #include "bench/PageModule.h"
 #include "bench/QtBaseline.h"
@@ -36,7 +37,8 @@ namespace baseline = zu::bench::baseline;
 constexpr int kNumeric = 1;
 constexpr int kText = 11;
 constexpr int kOther = 0;
-constexpr std::size_t kStoredChoice = 3;  // of the host's four
+constexpr std::size_t kChoices = 4;  // the host's formats, unless a benchmark sets more
+constexpr std::size_t kStoredChoice = kChoices - 1;
 
 TypeHandle typeOf(int kind) { return TypeHandle{static_cast<std::uint32_t>(kind)}; }
 
@@ -94,25 +96,35 @@ class OpenPages {
   baseline::PageWidgets qt;
 };
 
-void BM_PageOpen(benchmark::State& state) {
+// One frame at 60 Hz: what the dialog may take before a user sees it lag.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Opens the page and Qt's floor for it again and again, each in a new
+// container: GetInterface, addRef, createWidgets (or the floor's tree), load,
+// then `show` on the container, all timed. `show` returns whether the
+// container reached the state it waits for, which is checked once before the
+// timing.
+template <typename Show>
+void openAgainstFloor(benchmark::State& state, BenchPropertySet& variable, std::size_t values,
+                      Show show) {
   if (!moduleLoaded(state)) {
     return;
   }
-  BenchDialogHost host;
-  BenchPropertySet variable(typeOf(static_cast<int>(state.range(0))));
+  BenchDialogHost host(values);
   std::unique_ptr<BenchContainer> pageContainer;
   std::unique_ptr<BenchContainer> qtContainer;
   QtPage* page = nullptr;
+  bool shown = true;
   const auto openPage = [&] {
     pageContainer = std::make_unique<BenchContainer>(&host);
     page = makePage(*pageContainer);
     page->load(&variable);
-    showLaidOut(*pageContainer);
+    shown = show(*pageContainer) && shown;
   };
   const auto openFloor = [&] {
     qtContainer = std::make_unique<BenchContainer>(&host);
     baseline::loadPage(baseline::buildPage(qtContainer.get(), &host), &host, &variable);
-    showLaidOut(*qtContainer);
+    shown = show(*qtContainer) && shown;
   };
   const auto close = [&] {
     page->release();
@@ -127,7 +139,22 @@ void BM_PageOpen(benchmark::State& state) {
     fail(state, "createWidgets built no widget tree");
     return;
   }
-  compareWithFloor(state, openPage, openFloor, close);
+  if (!shown) {
+    fail(state, "the container was never painted");
+    return;
+  }
+  const zu::bench::Comparison result = compareWithFloor(state, openPage, openFloor, close);
+  state.counters["frames"] = result.subject.secondsPerRun() / kFrameSeconds;
+}
+
+// The open up to the container's first layout: what the page builds and
+// loads, without painting.
+void BM_PageOpen(benchmark::State& state) {
+  BenchPropertySet variable(typeOf(static_cast<int>(state.range(0))));
+  openAgainstFloor(state, variable, kChoices, [](QWidget& container) {
+    showLaidOut(container);
+    return true;
+  });
 }
 BENCHMARK(BM_PageOpen)
     ->ArgName("kind")
@@ -135,6 +162,55 @@ BENCHMARK(BM_PageOpen)
     ->Arg(kText)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The open up to the first complete paint of the container, as a user waits
+// for it, with the host's enumeration of formats at the size given. The stored
+// format is the last one, so that the load walks the whole list.
+void BM_PageOpenPainted(benchmark::State& state) {
+  const auto values = static_cast<std::size_t>(state.range(1));
+  TwoVariables variables(static_cast<int>(state.range(0)), values - 1);
+  openAgainstFloor(state, *variables.next(), values, zu::bench::FirstPaint::showAndPaint);
+}
+BENCHMARK(BM_PageOpenPainted)
+    ->ArgNames({"kind", "values"})
+    ->Args({kNumeric, kChoices})
+    ->Args({kText, 10})
+    ->Args({kText, 1000})
+    ->Args({kText, 100000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// createWidgets on its own, into a new container, against the floor's tree.
+void BM_PageCreateWidgets(benchmark::State& state) {
+  if (!moduleLoaded(state)) {
+    return;
+  }
+  BenchDialogHost host;
+  std::unique_ptr<BenchContainer> pageContainer;
+  std::unique_ptr<BenchContainer> qtContainer;
+  QtPage* page = nullptr;
+  const auto prepare = [&] {
+    pageContainer = std::make_unique<BenchContainer>(&host);
+    qtContainer = std::make_unique<BenchContainer>(&host);
+    page = zu::bench::pageFactory()(zu::variable::dialog::kPageInterfaceId);
+    page->addRef();
+  };
+  const auto close = [&] {
+    page->release();
+    pageContainer.reset();
+    qtContainer.reset();
+  };
+  prepare();
+  compareWithFloor(
+      state, [&] { page->createWidgets(pageContainer.get()); },
+      [&] { baseline::buildPage(qtContainer.get(), &host); },
+      [&] {
+        close();
+        prepare();
+      });
+  close();
+}
+BENCHMARK(BM_PageCreateWidgets)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the benchmark on a page opened and shown next to its floor, unless the
 // module or the page's widget tree is missing.
@@ -178,7 +254,9 @@ BENCHMARK(BM_PageSave)->ArgName("kind")->Arg(kNumeric)->Arg(kText)->Arg(kOther)-
 // Delivers events of the given kind, through the listener the page registered
 // with the host, about a numeric variable the page has loaded. Before each
 // event `prepare` may change the variable; `saves` tells whether the events
-// should make the page save, which is checked once before the timing.
+// should make the page save, which is checked once before the timing. Events
+// that make the page save are timed against the floor's answer to the same
+// event on a variable of its own, changed alike.
 template <typename Prepare>
 void deliverEvents(benchmark::State& state, int eventKind, bool saves, Prepare prepare) {
   onOpenPages(state, [&](OpenPages& pages) {
@@ -201,11 +279,17 @@ void deliverEvents(benchmark::State& state, int eventKind, bool saves, Prepare p
       return;
     }
     variable.logEvents = true;
-    if (saves) {
-      timeEach(state, deliver);  // the page switched panes: Qt has layouts to redo
-    } else {
+    if (!saves) {
       countEach(state, deliver);
+      return;
     }
+    // The page switched panes: Qt has layouts to redo, on both sides.
+    BenchPropertySet floorVariable(variable.type);
+    baseline::loadPage(pages.qt, &pages.host, &floorVariable);
+    compareWithFloor(state, deliver, [&] {
+      prepare(floorVariable);
+      baseline::followTypeChange(pages.qt, &pages.host, &floorVariable);
+    });
   });
 }
 
@@ -227,7 +311,7 @@ void BM_PageEventSwitch(benchmark::State& state) {
     variable.type = typeOf(variable.type == typeOf(kNumeric) ? kOther : kNumeric);
   });
 }
-BENCHMARK(BM_PageEventSwitch)->UseManualTime();
+BENCHMARK(BM_PageEventSwitch)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The answers the dialog asks for again and again; after the first call they
 // must allocate nothing.

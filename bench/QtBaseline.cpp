@@ -83,7 +83,7 @@ StringWidgets buildStringPane(variable::dialog::DialogHost* host) {
       host->propertyCatalog()->group(ZU_WIDE("Logging"))->property(ZU_WIDE("Logging:LogFormat")));
   const auto* values = formats->values();
   for (const tarn::DLLWString* value = values->begin; value != values->end; ++value) {
-    widgets.format->addItem(QString::fromUtf16(reinterpret_cast<const char16_t*>(value->c_str())),
+    widgets.format->addItem(QString(reinterpret_cast<const QChar*>(value->c_str()), -1),
                             QVariant());
   }
   return widgets;
@@ -217,6 +217,22 @@ void savePage(const PageWidgets& widgets, variable::dialog::DialogHost* host,
     set->setBool(DLLString("Logging:LogData"), widgets.logData->isChecked());
   }
   set->setBool(DLLString("Logging:LogEvents"), widgets.logEvents->checkState() == Qt::Checked);
+}
+
+void followTypeChange(const PageWidgets& widgets, variable::dialog::DialogHost* host,
+                      variable::VariablePropertySet* set) {
+  if (!set->hasGroup(DLLString("Logging"))) {
+    return;
+  }
+  int kind = 0;
+  bool customOnly = false;
+  host->environment()->dataTypeKind(set->dataType(), &kind, &customOnly, 0);
+  const int wanted = !customOnly && (kind == 1 || kind == 11) ? 1 : 0;
+  if (wanted == widgets.paneStack->currentIndex()) {
+    return;
+  }
+  loadPage(widgets, host, set);
+  savePage(widgets, host, set, true);
 }
 
 }  // namespace zu::bench::baseline

@@ -61,5 +61,9 @@ void loadPage(const PageWidgets& widgets, variable::dialog::DialogHost* host,
               variable::VariablePropertySet* set);
 void savePage(const PageWidgets& widgets, variable::dialog::DialogHost* host,
               variable::VariablePropertySet* set, bool enabled);
+// What a type-change event asks of the page: where the type now calls for the
+// other outer pane, load the variable and write its group back.
+void followTypeChange(const PageWidgets& widgets, variable::dialog::DialogHost* host,
+                      variable::VariablePropertySet* set);
 
 }  // namespace zu::bench::baseline

@@ -1,5 +1,7 @@
 // The string pane with 10 to 100,000 formats: building its list and finding
 // the stored value, per value, against the same work on a bare combo box.
+#include <QComboBox>
+#include <QStringList>
 #include <memory>
 
 #include "bench/BenchDialogHost.h"
@@ -15,6 +17,7 @@ using zu::bench::BenchDialogHost;
 using zu::bench::BenchPropertySet;
 using zu::bench::compareWithFloor;
 using zu::bench::Comparison;
+using zu::bench::fail;
 using zu::bench::TwoVariables;
 namespace baseline = zu::bench::baseline;
 namespace plugins = zu::variable::dialog::plugins;
@@ -33,8 +36,34 @@ void reportPerValue(benchmark::State& state, const Comparison& result) {
       perValue(result.floor, static_cast<double>(result.floor.usage().heap));
 }
 
+// The item texts of the combo box in the widget.
+QStringList itemTexts(const QWidget& widget) {
+  QStringList texts;
+  if (const auto* box = widget.findChild<QComboBox*>()) {
+    for (int index = 0; index < box->count(); ++index) {
+      texts.append(box->itemText(index));
+    }
+  }
+  return texts;
+}
+
+// The floor must make the same item texts as the pane, byte order mark and
+// all, or it would time other work.
+bool sameItemTexts(benchmark::State& state, BenchDialogHost& host) {
+  const plugins::StringPane pane(&host, nullptr);
+  const std::unique_ptr<QWidget> bare(baseline::buildStringPane(&host).pane);
+  if (itemTexts(pane).isEmpty() || itemTexts(pane) != itemTexts(*bare)) {
+    fail(state, "the floor's item texts differ from the string pane's");
+    return false;
+  }
+  return true;
+}
+
 void BM_StringPaneBuild(benchmark::State& state) {
   BenchDialogHost host(static_cast<std::size_t>(state.range(0)));
+  if (!sameItemTexts(state, host)) {
+    return;
+  }
   std::unique_ptr<plugins::StringPane> pane;
   std::unique_ptr<QWidget> bare;
   const Comparison result = compareWithFloor(

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "panes/Pane.h"
 #include "tests/page/PageHarness.h"
 #include "tests/support/HostFailure.h"
 
@@ -138,6 +140,33 @@ TEST_F(WidgetTreeTest, EveryWidgetBelongsToTheContainer) {
   }
   EXPECT_EQ(tree.paneStack->parentWidget(), container);
   EXPECT_EQ(tree.logEvents->parentWidget(), container);
+}
+
+// The page finds what it loads and saves through by a cross-cast of the widget
+// on show, which stands in a stack beside a widget that is no pane (the group
+// box). Over the whole tree the cast must find a Pane part, apart from the
+// widget's own address, in the three panes and in nothing else.
+TEST_F(WidgetTreeTest, CrossCastFindsAPanePartInThePanesAndInNoOtherWidget) {
+  const std::vector<std::string> paneClasses = {kCustomPane, kAnalogPane, kStringPane};
+  std::vector<std::string> found;
+  const QList<QWidget*> widgets = harness.host.container->findChildren<QWidget*>();
+  ASSERT_FALSE(widgets.isEmpty());
+  for (QWidget* widget : widgets) {
+    const bool isPane =
+        std::find(paneClasses.begin(), paneClasses.end(), className(widget)) != paneClasses.end();
+    auto* part = dynamic_cast<zu::variable::dialog::plugins::Pane*>(widget);
+    EXPECT_EQ(part != nullptr, isPane) << className(widget);
+    if (part != nullptr) {
+      EXPECT_NE(static_cast<void*>(part), static_cast<void*>(widget)) << className(widget);
+      found.push_back(className(widget));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> expected = paneClasses;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  ASSERT_NE(tree.logData, nullptr);
+  EXPECT_EQ(dynamic_cast<zu::variable::dialog::plugins::Pane*>(tree.logData), nullptr);
 }
 
 TEST(WidgetTreeHostTest, CreateWidgetsAsksTheHostOnceEachInOrder) {

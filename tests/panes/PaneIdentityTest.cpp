@@ -1,5 +1,7 @@
 // What the three panes share: their Qt identity, the cross-cast to Pane that
-// the page relies on, and reads and writes on every load and save.
+// the page relies on (that no other widget of the page's tree yields a Pane
+// part is checked on the page's tree), and reads and writes on every load and
+// save.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,14 +99,6 @@ TEST_P(PaneIdentity, ReadsEachPropertyOnLoadAndWritesEachOnEverySave) {
   host.log.clear();
   part->save(&host.set);
   EXPECT_EQ(host.log.callsTo("set"), GetParam().saveCalls) << "a save without change writes again";
-}
-
-TEST_P(PaneIdentity, DynamicCastOfAWidgetThatIsNoPaneYieldsNull) {
-  const QList<QWidget*> children = pane->findChildren<QWidget*>();
-  ASSERT_FALSE(children.isEmpty());
-  for (QWidget* child : children) {
-    EXPECT_EQ(dynamic_cast<Pane*>(child), nullptr) << child->metaObject()->className();
-  }
 }
 
 TEST_P(PaneIdentity, AnotherPanesQualifiedNameYieldsNull) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -45,9 +44,12 @@ EntryPoint entryPointOf(HMODULE module) {
 
 class FixtureModuleTest : public ::testing::Test {
  protected:
+  explicit FixtureModuleTest(const char* file = kFixtureFile) : file(file) {}
+
   void SetUp() override {
-    module = LoadLibraryA(kFixtureFile);
-    ASSERT_NE(module, nullptr) << kFixtureFile << " did not load, error " << GetLastError();
+    module = LoadLibraryA(file);
+    // A module whose attach answers failure does not load.
+    ASSERT_NE(module, nullptr) << file << " did not load, error " << GetLastError();
     getInterface = reinterpret_cast<FixtureGetInterface>(
         reinterpret_cast<void*>(GetProcAddress(module, "GetInterface")));
     ASSERT_NE(getInterface, nullptr) << "no export named GetInterface";
@@ -71,6 +73,7 @@ class FixtureModuleTest : public ::testing::Test {
     return object;
   }
 
+  const char* file;
   HMODULE module = nullptr;
   FixtureGetInterface getInterface = nullptr;
 };
@@ -81,25 +84,55 @@ TEST_F(FixtureModuleTest, ExportsThePlainNameOnly) {
   EXPECT_EQ(GetProcAddress(module, "DllMain"), nullptr);
 }
 
-TEST_F(FixtureModuleTest, AnsweredTheAttach) { EXPECT_EQ(GetModuleHandleA(kFixtureFile), module); }
+// The loader's notifications of a new thread, as the fixture counts them.
+int attachmentsAfterANewThread(FixtureObject* object) {
+  std::thread([] {}).join();
+  return object->threadAttachments();
+}
 
-// A module built with this toolchain carries the runtime's static thread-local
-// storage, so the loader keeps sending it thread notifications; each must be
-// answered with success.
-TEST_F(FixtureModuleTest, AnswersThreadNotificationsWithSuccess) {
+// The attach asks for no thread notifications, for the module itself.
+TEST_F(FixtureModuleTest, AttachCallsDisableThreadLibraryCallsOnTheModule) {
+  FixtureObject* object = newObject();
+  ASSERT_NE(object, nullptr);
+  object->addRef();
+  const zu::testing::ThreadCallsRequest request = object->threadCallsRequest();
+  EXPECT_EQ(request.calls, 1);
+  EXPECT_EQ(request.module, static_cast<void*>(module));
+  object->release();
+}
+
+// The loader refuses that request from a module with static thread-local
+// storage, which the runtime of this toolchain always brings: the thread
+// notifications keep coming, so the entry point must answer them.
+TEST_F(FixtureModuleTest, ThreadNotificationsStillComeAndAreAnsweredWithSuccess) {
+  FixtureObject* object = newObject();
+  ASSERT_NE(object, nullptr);
+  object->addRef();
+  const zu::testing::ThreadCallsRequest request = object->threadCallsRequest();
+  EXPECT_FALSE(request.granted);
+  EXPECT_EQ(request.error, static_cast<unsigned long>(ERROR_MOD_NOT_FOUND));
+  const int before = object->threadAttachments();
+  EXPECT_GE(attachmentsAfterANewThread(object), before + 1);
+  object->release();
+
   const EntryPoint entryPoint = entryPointOf(module);
   EXPECT_TRUE(entryPoint(module, DLL_THREAD_ATTACH, nullptr));
   EXPECT_TRUE(entryPoint(module, DLL_THREAD_DETACH, nullptr));
-  std::atomic<bool> ran{false};
-  std::thread([&] { ran = true; }).join();
-  EXPECT_TRUE(ran);
+}
+
+// The same module without its DllMain: the runtime's own asks for nothing, so
+// the request seen above is the module's attach.
+class FixtureWithoutDllMainTest : public FixtureModuleTest {
+ protected:
+  FixtureWithoutDllMainTest() : FixtureModuleTest(LOGGING_FIXTURE_THREADS_FILE) {}
+};
+
+TEST_F(FixtureWithoutDllMainTest, AsksNothingOfDisableThreadLibraryCalls) {
   FixtureObject* object = newObject();
   ASSERT_NE(object, nullptr);
-  std::thread([object] {
-    object->addRef();
-    object->release();
-  }).join();
-  EXPECT_FALSE(TaskAllocatorProbe::isLive(object));
+  object->addRef();
+  EXPECT_EQ(object->threadCallsRequest().calls, 0);
+  object->release();
 }
 
 TEST_F(FixtureModuleTest, UnloadAnswersTheDetach) {
