@@ -10,6 +10,9 @@ namespace zu::preview {
 // "<path>: cannot write: <reason>".
 class FileAccess {
  public:
+  // The largest file the preview reads, checked before a byte of it is read.
+  static constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+
   // A regular file (a link to one is followed) of at most limit bytes. Any
   // other kind of file is refused before a byte is read, so a FIFO or a
   // device never blocks or floods the program.

@@ -1,9 +1,9 @@
 #include "preview/PreviewTranslation.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
+#include "preview/FileAccess.h"
 #include "preview/PreviewError.h"
 
 namespace zu::preview {
@@ -27,15 +27,11 @@ void PreviewTranslation::install(const QString& path) {
   if (path.isEmpty()) {
     return;
   }
-  // QTranslator::load answers only yes or no; opening the file first gets
-  // the system's reason for a file that is missing or not readable.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    refuse(path, file.errorString());
-  }
-  // Loaded from the bytes read, not by name: QTranslator::load(path) would
-  // go on to try other names made from it.
-  contents = file.readAll();
+  // Read as any input of the preview, so that a FIFO, a device or a huge file
+  // is refused at once with its reason, where QTranslator::load would block,
+  // read without end or answer only no. Loaded from the bytes read, not by
+  // name: QTranslator::load(path) would go on to try other names made from it.
+  contents = FileAccess::readRegular(path, FileAccess::kSizeLimit);
   if (!translator.load(reinterpret_cast<const uchar*>(contents.constData()),
                        static_cast<int>(contents.size()), QFileInfo(path).absolutePath())) {
     refuse(path, QStringLiteral("not a Qt translation (.qm) file"));

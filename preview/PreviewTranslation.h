@@ -16,8 +16,8 @@ class PreviewTranslation {
   ~PreviewTranslation();
 
   // Nothing for an empty path. Raises PreviewError with the file status and
-  // the reason where Qt gives one: a file that cannot be opened says why, one
-  // that opens but does not load is no Qt translation.
+  // the reason: a file that cannot be read as FileAccess::readRegular reads
+  // says why, one that is read but does not load is no Qt translation.
   void install(const QString& path);
 
  private:

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "preview/FileAccess.h"
 #include "preview/VariablesDocument.h"
 
 namespace zu::preview {
@@ -15,7 +16,7 @@ namespace zu::preview {
 class VariablesFile {
  public:
   // The largest file read, checked before a byte of it is read.
-  static constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+  static constexpr qint64 kSizeLimit = FileAccess::kSizeLimit;
 
   // Only a regular file (or a link to one) of at most kSizeLimit bytes.
   static VariablesDocument read(const QString& path);

@@ -193,11 +193,13 @@ bool makeSocket(const QString& path) {
   return bound;
 }
 
-// Within seconds, exit status 1, the input and the reason named, nothing printed.
-void expectInputRefusedAtOnce(const QString& input, const QString& message) {
+// Within seconds, exit status 1, the input and the reason named, nothing
+// printed; the input given as the variables file or as the translation.
+void expectInputRefusedAtOnce(const QString& input, const QString& message,
+                              const char* option = "--variables") {
   QElapsedTimer clock;
   clock.start();
-  const Outcome run = runPreview({"--variables", input, "--print"});
+  const Outcome run = runPreview({option, input, "--print"});
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr((input + ": " + message).toStdString()));
@@ -251,6 +253,10 @@ TEST_P(SpecialInputTest, RefusedAtOnceWithExitOne) {
   expectInputRefusedAtOnce(special, "cannot read: not a regular file");
 }
 
+TEST_P(SpecialInputTest, RefusedAtOnceAsTheTranslation) {
+  expectInputRefusedAtOnce(special, "cannot read: not a regular file", "--translation");
+}
+
 INSTANTIATE_TEST_SUITE_P(Entries, SpecialInputTest, ::testing::ValuesIn(kSpecialFiles),
                          specialFileName);
 
@@ -300,6 +306,12 @@ class UnfitInputTest : public ::testing::TestWithParam<InputCase> {};
 TEST_P(UnfitInputTest, RefusedWithinSecondsWithExitOne) {
   VariablesFixture file;
   expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message);
+}
+
+TEST_P(UnfitInputTest, RefusedWithinSecondsAsTheTranslation) {
+  VariablesFixture file;
+  expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message,
+                           "--translation");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -512,24 +524,21 @@ TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
   EXPECT_THAT(run.err.toStdString(), HasSubstr(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TranslationTest,
-                         ::testing::Values(TranslationCase{"None", "", 0, "page \"Logging\" from "},
-                                           TranslationCase{"German", LOGGING_TRANSLATION_PATH, 0,
-                                                           "page \"Protokollierung\" from "},
-                                           TranslationCase{"Missing", "/nonexistent/de.qm", 1,
-                                                           "/nonexistent/de.qm: cannot load the "
-                                                           "translation: No such file or "
-                                                           "directory"},
-                                           TranslationCase{"Folder", "/", 1,
-                                                           "/: cannot load the translation: "
-                                                           "file to open is a directory"},
-                                           TranslationCase{"NotATranslation", LOGGING_MODULE_PATH,
-                                                           1,
-                                                           ": cannot load the translation: not a "
-                                                           "Qt translation (.qm) file"}),
-                         [](const ::testing::TestParamInfo<TranslationCase>& info) {
-                           return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TranslationTest,
+    ::testing::Values(TranslationCase{"None", "", 0, "page \"Logging\" from "},
+                      TranslationCase{"German", LOGGING_TRANSLATION_PATH, 0,
+                                      "page \"Protokollierung\" from "},
+                      TranslationCase{"Missing", "/nonexistent/de.qm", 1,
+                                      "/nonexistent/de.qm: cannot read: No "
+                                      "such file or directory"},
+                      TranslationCase{"Folder", "/", 1, "/: cannot read: not a regular file"},
+                      TranslationCase{"NotATranslation", LOGGING_MODULE_PATH, 1,
+                                      ": cannot load the translation: not a "
+                                      "Qt translation (.qm) file"}),
+    [](const ::testing::TestParamInfo<TranslationCase>& info) {
+      return std::string(info.param.label);
+    });
 
 TEST(PreviewProcessTest, EmbeddedSampleHasEveryKindOfVariable) {
   const Outcome run = runPreview({"--print"});
