@@ -113,6 +113,10 @@ class Image {
 }  // namespace
 
 void ModuleImage::check(const QString& path) {
+  // The loader would block on a FIFO and read a device without end.
+  if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+    moduleFailure(QStringLiteral("cannot load the module %1: not a regular file").arg(path));
+  }
   // QLibrary adds the suffix to a name without one, as --module's default is.
   const QString name = QFileInfo(path).isFile() ? path : path + QStringLiteral(".so");
   if (!QFileInfo(name).isFile()) {

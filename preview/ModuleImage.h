@@ -10,9 +10,10 @@ namespace zu::preview {
 // the file's size first turns that into an error like any other.
 class ModuleImage {
  public:
-  // Raises PreviewError with the module status naming the file and the fault.
-  // A path that names no file is left to the loader, which says so. Does
-  // nothing where the system has no ELF.
+  // Raises PreviewError with the module status naming the file and the fault,
+  // for an entry that is no regular file too. A path that names nothing is
+  // left to the loader, which says so. Does nothing where the system has no
+  // ELF.
   static void check(const QString& path);
 };
 

@@ -257,6 +257,19 @@ TEST_P(SpecialInputTest, RefusedAtOnceAsTheTranslation) {
   expectInputRefusedAtOnce(special, "cannot read: not a regular file", "--translation");
 }
 
+// Never handed to the loader, which would block on a FIFO.
+TEST_P(SpecialInputTest, RefusedAtOnceAsTheModule) {
+  QElapsedTimer clock;
+  clock.start();
+  const Outcome run = runPreview({"--variables", file.path(), "--apply", "--module", special});
+  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();
+  EXPECT_THAT(
+      failureLine(run).toStdString(),
+      HasSubstr(("cannot load the module " + special + ": not a regular file").toStdString()));
+  EXPECT_EQ(file.current(), file.original());
+}
+
 INSTANTIATE_TEST_SUITE_P(Entries, SpecialInputTest, ::testing::ValuesIn(kSpecialFiles),
                          specialFileName);
 
