@@ -1,13 +1,16 @@
 // The preview's dialog in this process with the real module: what a person
 // does with the widgets ends up in the variables file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,6 +176,54 @@ TEST_F(PreviewDialogTest, CancelWritesNothing) {
   press(*dialog, QDialogButtonBox::Cancel);
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(file.current(), file.original());
+}
+
+// Every write of this process fails as on a full file system while it lives:
+// a file size limit of 0, with the signal that would end the process ignored.
+class NoRoomToWrite {
+ public:
+  NoRoomToWrite() : oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    struct rlimit none = oldLimit;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  NoRoomToWrite(const NoRoomToWrite&) = delete;
+  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
+  ~NoRoomToWrite() {
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+
+ private:
+  void (*oldHandler)(int);
+  struct rlimit oldLimit {};
+};
+
+// Apply and OK that cannot write say why, leave the file as it was and keep
+// the dialog and the change; once there is room, OK writes it.
+TEST_F(PreviewDialogTest, ApplyAndOkThatCannotWriteKeepTheFileTheDialogAndTheChange) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  QCoreApplication::processEvents();
+  QPushButton* applyButton =
+      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply);
+  ASSERT_TRUE(applyButton->isEnabled());
+  {
+    const NoRoomToWrite full;
+    press(*dialog, QDialogButtonBox::Apply);
+    EXPECT_NE(dialog->statusText().indexOf(QStringLiteral("cannot write: File too large")), -1)
+        << dialog->statusText().toStdString();
+    EXPECT_TRUE(applyButton->isEnabled());
+    press(*dialog, QDialogButtonBox::Ok);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files).size(), 1) << "a temporary file is left";
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
 }
 
 TEST_F(PreviewDialogTest, UncheckedGroupBoxTakesTheGroupOutOnOk) {
