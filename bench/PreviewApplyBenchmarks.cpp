@@ -1,6 +1,7 @@
 // The preview's --apply over 100 to 10,000 variables, and the dialog's
 // selections and apply over 100 and 1,000: the cost per variable must not grow
 // with the count.
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -56,12 +57,16 @@ void BM_PreviewApply(benchmark::State& state) {
   const PageModule* loaded = module(state);
   const QTemporaryDir dir;
   const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
+  const QString path = dir.filePath(QStringLiteral("variables.json"));
   for (auto _ : state) {
     if (loaded == nullptr) {
       break;
     }
-    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, document, false),
-                         dir.filePath(QStringLiteral("variables.json")));
+    // A file that holds the result already is left alone; each run writes.
+    state.PauseTiming();
+    QFile::remove(path);
+    state.ResumeTiming();
+    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, document, false), path);
   }
   reportPerVariable(state);
 }
@@ -79,14 +84,15 @@ void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
   const PageModule* loaded = module(state);
   const QTemporaryDir dir;
   const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
+  const QString path = dir.filePath(QStringLiteral("variables.json"));
   for (auto _ : state) {
     if (loaded == nullptr) {
       break;
     }
     state.PauseTiming();
-    auto dialog = std::make_unique<PreviewDialog>(
-        *loaded, document,
-        PreviewDialog::Settings{dir.filePath(QStringLiteral("variables.json")), false});
+    QFile::remove(path);
+    auto dialog =
+        std::make_unique<PreviewDialog>(*loaded, document, PreviewDialog::Settings{path, false});
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     dialog->show();
     zu::bench::settle();

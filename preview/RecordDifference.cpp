@@ -1,7 +1,6 @@
 #include "preview/RecordDifference.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "preview/HostText.h"
 #include "preview/ValueText.h"
@@ -47,13 +46,7 @@ bool readTheSame(const PreviewPropertySet::Value* stored,
   if (stored == nullptr || written == nullptr) {
     return stored == written;
   }
-  const double* before = std::get_if<double>(stored);
-  const double* after = std::get_if<double>(written);
-  if (before != nullptr && after != nullptr) {
-    return (std::isnan(*before) && std::isnan(*after)) ||
-           (*before == *after && std::signbit(*before) == std::signbit(*after));
-  }
-  return *stored == *written;
+  return VariableRecord::sameValue(*stored, *written);
 }
 
 std::optional<QString> groupIn(const QStringList& groups, const QString& name) {

@@ -36,8 +36,9 @@ bool VariableRecord::sameValue(const PreviewPropertySet::Value& one,
                                const PreviewPropertySet::Value& other) {
   const double* number = std::get_if<double>(&one);
   const double* otherNumber = std::get_if<double>(&other);
-  if (number != nullptr && otherNumber != nullptr && std::isnan(*number)) {
-    return std::isnan(*otherNumber);
+  if (number != nullptr && otherNumber != nullptr) {
+    return (std::isnan(*number) && std::isnan(*otherNumber)) ||
+           (*number == *otherNumber && std::signbit(*number) == std::signbit(*otherNumber));
   }
   return one == other;
 }

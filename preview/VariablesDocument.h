@@ -18,7 +18,8 @@ struct VariableRecord {
   QStringList groups;
   PreviewPropertySet::Values properties;
 
-  // The same settings, a NaN the same as a NaN.
+  // The same settings: values that read back the same, so a NaN is the same as
+  // a NaN and -0 is not the same as 0.
   bool sameAs(const VariableRecord& other) const;
   static bool sameValues(const PreviewPropertySet::Values& one,
                          const PreviewPropertySet::Values& other);

@@ -1,8 +1,6 @@
 #include "preview/VariablesFile.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <QFileInfo>
 #include <QSet>
@@ -12,6 +10,7 @@
 #include "preview/FileAccess.h"
 #include "preview/HostText.h"
 #include "preview/PreviewError.h"
+#include "preview/ValueText.h"
 #include "preview/VariablesTree.h"
 
 namespace zu::preview {
@@ -30,19 +29,11 @@ struct ShapeError {
   throw ShapeError{path, QStringLiteral("expected ") + expected};
 }
 
-QString textOf(const Json& text) {
-  return QString::fromUtf8(text.GetString(), static_cast<int>(text.GetStringLength()));
-}
+QString textOf(const Json& text) { return VariablesTree::textOf(text); }
 
 // A key as JSON writes it, quotes included: a line break or a quote in it
 // cannot break the one line of a message.
-QString quoted(const QString& key) {
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  const QByteArray utf8 = key.toUtf8();
-  writer.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
-  return QString::fromUtf8(buffer.GetString(), static_cast<int>(buffer.GetSize()));
-}
+QString quoted(const QString& key) { return ValueText::quoted(key); }
 
 QString escaped(const QString& key) {
   const QString withQuotes = quoted(key);

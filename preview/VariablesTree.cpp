@@ -21,10 +21,6 @@ Json textValue(const QString& text, Allocator& allocator) {
   return Json(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()), allocator);
 }
 
-QString textOf(const Json& text) {
-  return QString::fromUtf8(text.GetString(), static_cast<int>(text.GetStringLength()));
-}
-
 Json propertyValue(const PreviewPropertySet::Value& value, Allocator& allocator) {
   if (const bool* flag = std::get_if<bool>(&value)) {
     return Json(*flag);
@@ -117,7 +113,7 @@ void put(Json& object, const char* key, Json value, Allocator& allocator) {
 void patchProperties(Json& properties, const PreviewPropertySet::Values& was,
                      const PreviewPropertySet::Values& now, Allocator& allocator) {
   for (auto entry = properties.MemberBegin(); entry != properties.MemberEnd();) {
-    const std::string name = toEightBit(textOf(entry->name));
+    const std::string name = toEightBit(VariablesTree::textOf(entry->name));
     const auto kept = now.find(name);
     if (kept == now.end()) {
       entry = properties.EraseMember(entry);
@@ -166,6 +162,10 @@ QByteArray text(const rapidjson::Document& tree) {
 }
 
 }  // namespace
+
+QString VariablesTree::textOf(const rapidjson::Value& text) {
+  return QString::fromUtf8(text.GetString(), static_cast<int>(text.GetStringLength()));
+}
 
 QByteArray VariablesTree::fresh(const VariablesDocument& document) {
   rapidjson::Document tree(rapidjson::kObjectType);

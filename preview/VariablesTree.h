@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <QByteArray>
+#include <QString>
 
 #include "preview/VariablesDocument.h"
 
@@ -23,6 +24,8 @@ class VariablesTree {
   static QByteArray patched(rapidjson::Document& tree, const VariablesDocument& read,
                             const VariablesDocument& wanted);
   static const char* const kDoubleKey;
+  // A JSON string of the tree as text.
+  static QString textOf(const rapidjson::Value& text);
 };
 
 }  // namespace zu::preview
