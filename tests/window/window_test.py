@@ -254,7 +254,8 @@ class Preview:
 
     def select_variable(self, name, shown):
         snapshot, view = self.wait_widget("the list of variables", lambda s: s.named("variables"))
-        item = snapshot.item(view, name)
+        # A variable with changes pending is listed with a mark after its name.
+        item = snapshot.item(view, name) or snapshot.item(view, name + " *")
         self.check(item, f"no item {name} in the list of variables")
         self.click(item["rect"])
         return self.wait_widget(f"the page of {name}",
