@@ -28,61 +28,89 @@ void refuseEmptyValues(const QCommandLineParser& parser,
   }
 }
 
+// Every option of the preview, on a parser that needs no application yet.
+struct OptionTable {
+  QCommandLineParser parser;
+  QCommandLineOption help = parser.addHelpOption();
+  QCommandLineOption module{
+      "module", "The page module to load (default: beside the program, or installed).", "PATH"};
+  QCommandLineOption variables{
+      "variables", "The variables file (JSON). Without it, an embedded sample.", "FILE"};
+  QCommandLineOption output{"output", "Where OK and Apply write (default: the variables file).",
+                            "FILE"};
+  QCommandLineOption translation{
+      "translation", "A Qt translation (.qm) installed before the page is made.", "FILE.qm"};
+  QCommandLineOption managerTool{"manager-tool", "Run in the manager-tool context."};
+  QCommandLineOption screenshot{
+      "screenshot", "Write one PNG of the dialog per variable into DIR, without a window.", "DIR"};
+  QCommandLineOption apply{
+      "apply",
+      "Open each variable's page, save it as OK does and write the file, without a window; "
+      "every change written is told on standard error, one line each."};
+  QCommandLineOption dryRun{
+      "dry-run", "As --apply, telling every change it would write, but writing nothing."};
+  QCommandLineOption print{"print", "Write the resulting variables as JSON to standard output."};
+
+  OptionTable() {
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "PreviewOptions",
+        "Shows the Logging page of a variables file the way the host's variable-properties "
+        "dialog does."));
+    parser.addOptions(
+        {module, variables, output, translation, managerTool, screenshot, apply, dryRun, print});
+  }
+
+  bool asksForHelp() const {
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+  }
+
+  // The options as given; the module's default is left to the caller.
+  PreviewOptions read() const {
+    PreviewOptions options;
+    options.modulePath = parser.value(module);
+    options.variablesPath = parser.value(variables);
+    options.outputPath = parser.isSet(output) ? parser.value(output) : options.variablesPath;
+    options.translationPath = parser.value(translation);
+    options.screenshotDir = parser.value(screenshot);
+    options.managerTool = parser.isSet(managerTool);
+    options.apply = parser.isSet(apply);
+    options.dryRun = parser.isSet(dryRun);
+    options.print = parser.isSet(print);
+    return options;
+  }
+};
+
 }  // namespace
 
 PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QCoreApplication::translate(
-      "PreviewOptions",
-      "Shows the Logging page of a variables file the way the host's variable-properties "
-      "dialog does."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption module(
-      "module", "The page module to load (default: beside the program, or installed).", "PATH",
-      PageModule::defaultPath());
-  const QCommandLineOption variables(
-      "variables", "The variables file (JSON). Without it, an embedded sample.", "FILE");
-  const QCommandLineOption output(
-      "output", "Where OK and Apply write (default: the variables file).", "FILE");
-  const QCommandLineOption translation(
-      "translation", "A Qt translation (.qm) installed before the page is made.", "FILE.qm");
-  const QCommandLineOption managerTool("manager-tool", "Run in the manager-tool context.");
-  const QCommandLineOption screenshot(
-      "screenshot", "Write one PNG of the dialog per variable into DIR, without a window.", "DIR");
-  const QCommandLineOption apply(
-      "apply",
-      "Open each variable's page, save it as OK does and write the file, without a window; "
-      "every change written is told on standard error, one line each.");
-  const QCommandLineOption dryRun(
-      "dry-run", "As --apply, telling every change it would write, but writing nothing.");
-  const QCommandLineOption print("print",
-                                 "Write the resulting variables as JSON to standard output.");
-  parser.addOptions(
-      {module, variables, output, translation, managerTool, screenshot, apply, dryRun, print});
+  OptionTable table;
+  QCommandLineParser& parser = table.parser;
   if (!parser.parse(application.arguments())) {
     refuse(parser, parser.errorText());
   }
-  if (parser.isSet(help)) {
-    parser.showHelp();
+  if (table.asksForHelp()) {
+    // Prints the help, or for --help-all that with Qt's own options too, and
+    // ends the program.
+    parser.process(application.arguments());
   }
   if (!parser.positionalArguments().isEmpty()) {
     refuse(parser, QStringLiteral("unexpected argument \"%1\": files are given with "
                                   "--variables and --output")
                        .arg(parser.positionalArguments().constFirst()));
   }
-  refuseEmptyValues(parser, {&module, &variables, &output, &translation, &screenshot});
-
-  PreviewOptions options;
-  options.modulePath = parser.value(module);
-  options.variablesPath = parser.value(variables);
-  options.outputPath = parser.isSet(output) ? parser.value(output) : options.variablesPath;
-  options.translationPath = parser.value(translation);
-  options.screenshotDir = parser.value(screenshot);
-  options.managerTool = parser.isSet(managerTool);
-  options.apply = parser.isSet(apply);
-  options.dryRun = parser.isSet(dryRun);
-  options.print = parser.isSet(print);
+  refuseEmptyValues(parser, {&table.module, &table.variables, &table.output, &table.translation,
+                             &table.screenshot});
+  PreviewOptions options = table.read();
+  if (!parser.isSet(table.module)) {
+    options.modulePath = PageModule::defaultPath();
+  }
   return options;
+}
+
+bool PreviewOptions::opensDialog(const QStringList& arguments) {
+  OptionTable table;
+  return table.parser.parse(arguments) && !table.asksForHelp() &&
+         table.parser.positionalArguments().isEmpty() && !table.read().headless();
 }
 
 }  // namespace zu::preview

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCoreApplication;
 
@@ -25,6 +26,11 @@ struct PreviewOptions {
   // PreviewError with the usage status for an option it does not know, an
   // argument that is no option, or an empty file name.
   static PreviewOptions parse(const QCoreApplication& application);
+
+  // Whether the command line opens the dialog, and so needs a display: not for
+  // a run without a window, for --help, nor for a command line that parse()
+  // refuses. Needs no application, so that it can be asked before one exists.
+  static bool opensDialog(const QStringList& arguments);
 };
 
 }  // namespace zu::preview

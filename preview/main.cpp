@@ -138,9 +138,27 @@ int run(const QApplication& application) {
   return 0;
 }
 
+// A run without a window needs no display. Where there is none, and the
+// caller chose no platform, it runs on Qt's offscreen one rather than fail for
+// want of a display it never shows anything on.
+void runOffscreenWithoutDisplay(int argc, char** argv) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return;
+  }
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index) {
+    arguments.append(QString::fromLocal8Bit(argv[index]));
+  }
+  if (!PreviewOptions::opensDialog(arguments)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  runOffscreenWithoutDisplay(argc, argv);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
   try {

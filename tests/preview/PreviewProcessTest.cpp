@@ -45,6 +45,8 @@ enum class Limit {
   // A file size limit of 0 with SIGXFSZ ignored: every write fails as on a
   // full file system.
   kNoFileSize,
+  // No display and no platform chosen, as on a build server.
+  kNoDisplay,
 };
 
 // Runs the preview offscreen. standardOutput: a file its standard output goes to.
@@ -63,6 +65,11 @@ Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  if (limit == Limit::kNoDisplay) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      environment.remove(name);
+    }
+  }
   process.setProcessEnvironment(environment);
   if (!standardOutput.isEmpty()) {
     process.setStandardOutputFile(standardOutput);
@@ -631,6 +638,59 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Unknown option 'aply'"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.label); });
+
+struct NoDisplayCase {
+  const char* label;
+  std::function<QStringList(const VariablesFixture&)> arguments;
+  int exitStatus;
+  const char* said;  // on standard output and error together
+};
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+// Whatever opens no window runs where there is no display at all.
+TEST_P(NoDisplayTest, RunsWithoutAWindowAsWithOne) {
+  VariablesFixture file;
+  const Outcome run = runPreview(GetParam().arguments(file), Limit::kNoDisplay);
+  EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err.toStdString();
+  EXPECT_THAT((run.out + run.err).toStdString(), HasSubstr(GetParam().said));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NoDisplayTest,
+    ::testing::Values(
+        NoDisplayCase{"Apply",
+                      [](const VariablesFixture& file) {
+                        return QStringList{"--variables", file.path(), "--apply"};
+                      },
+                      0, "saved: "},
+        NoDisplayCase{"DryRun",
+                      [](const VariablesFixture& file) {
+                        return QStringList{"--variables", file.path(), "--dry-run"};
+                      },
+                      0, "dry run: nothing written"},
+        NoDisplayCase{"Print",
+                      [](const VariablesFixture& file) {
+                        return QStringList{"--variables", file.path(), "--print"};
+                      },
+                      0, "\"variables\""},
+        NoDisplayCase{"Screenshot",
+                      [](const VariablesFixture& file) {
+                        return QStringList{"--variables", file.path(), "--screenshot",
+                                           file.folder() + "/shots"};
+                      },
+                      0, "screenshot: "},
+        NoDisplayCase{"Help", [](const VariablesFixture&) { return QStringList{"--help"}; }, 0,
+                      "--variables <FILE>"},
+        NoDisplayCase{"HelpWithQtsOwnOptions",
+                      [](const VariablesFixture&) { return QStringList{"--help-all"}; }, 0,
+                      "--platform"},
+        NoDisplayCase{"Usage",
+                      [](const VariablesFixture& file) { return QStringList{file.path()}; }, 64,
+                      "unexpected argument"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+      return std::string(info.param.label);
+    });
 
 TEST(PreviewProcessTest, PrintToAFullDeviceIsAFailure) {
   if (!QFileInfo::exists("/dev/full")) {
