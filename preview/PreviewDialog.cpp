@@ -17,7 +17,6 @@
 #include "preview/PageStack.h"
 #include "preview/PreviewError.h"
 #include "preview/VariableRecords.h"
-#include "preview/VariablesFile.h"
 
 namespace zu::preview {
 
@@ -49,6 +48,7 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       module(module),
       saved(std::move(document)),
       settings(std::move(settings)),
+      output(this->settings.outputPath),
       types(saved.dataTypes),
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
@@ -361,7 +361,10 @@ bool PreviewDialog::apply() {
     return true;
   }
   try {
-    VariablesFile::write(next, settings.outputPath);
+    if (!output.write(next)) {
+      showStatus(output.changedMessage() + tr(". Apply or OK again writes over it."));
+      return false;
+    }
   } catch (const PreviewError& failure) {
     showStatus(failure.message());
     return false;

@@ -8,6 +8,7 @@
 #include "preview/ChangeTracker.h"
 #include "preview/DataTypeTable.h"
 #include "preview/HelpViewer.h"
+#include "preview/OutputFile.h"
 #include "preview/PageModule.h"
 #include "preview/PageSlot.h"
 #include "preview/PreviewCatalog.h"
@@ -96,6 +97,7 @@ class PreviewDialog : public QDialog {
   const PageModule& module;
   VariablesDocument saved;
   Settings settings;
+  OutputFile output;
   DataTypeTable types;
   PreviewCatalog catalog;
   PreviewEnvironment environment;

@@ -12,6 +12,7 @@
 #include "preview/ChangeReport.h"
 #include "preview/FileAccess.h"
 #include "preview/HeadlessApply.h"
+#include "preview/OutputFile.h"
 #include "preview/PageModule.h"
 #include "preview/PreviewDialog.h"
 #include "preview/PreviewError.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using zu::preview::FileAccess;
+using zu::preview::OutputFile;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PreviewError;
@@ -94,11 +96,11 @@ void takeScreenshots(const PageModule& module, const VariablesDocument& document
 }
 
 VariablesDocument applyAll(const PageModule& module, const VariablesDocument& document,
-                           const PreviewOptions& options) {
+                           const PreviewOptions& options, OutputFile& output) {
   VariablesDocument next = zu::preview::HeadlessApply::run(module, document, options.managerTool);
   const bool writes = !options.dryRun && !options.outputPath.isEmpty();
-  if (writes) {
-    VariablesFile::write(next, options.outputPath);
+  if (writes && !output.write(next)) {
+    fileFailure(output.changedMessage());
   }
   printChanges(document, next);
   if (options.dryRun) {
@@ -111,12 +113,12 @@ VariablesDocument applyAll(const PageModule& module, const VariablesDocument& do
 }
 
 int runHeadless(const PageModule& module, const VariablesDocument& document,
-                const PreviewOptions& options) {
+                const PreviewOptions& options, OutputFile& output) {
   if (!options.screenshotDir.isEmpty()) {
     takeScreenshots(module, document, options);
   }
   const VariablesDocument result =
-      options.apply || options.dryRun ? applyAll(module, document, options) : document;
+      options.apply || options.dryRun ? applyAll(module, document, options, output) : document;
   if (options.print) {
     zu::preview::StandardOutput::write(VariablesFile::toJson(result));
   }
@@ -128,10 +130,11 @@ int run(const QApplication& application) {
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
   VariablesDocument document = readVariables(options.variablesPath);
+  OutputFile output(options.outputPath);
   const PageModule module(options.modulePath);
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
   if (options.headless()) {
-    return runHeadless(module, document, options);
+    return runHeadless(module, document, options, output);
   }
   PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
   dialog.exec();

@@ -226,6 +226,32 @@ TEST_F(PreviewDialogTest, ApplyAndOkThatCannotWriteKeepTheFileTheDialogAndTheCha
   EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
 }
 
+// A file changed by someone else while the dialog is open is not written
+// over by OK: the status line says so and the dialog keeps the change; a
+// second OK writes over it.
+TEST_F(PreviewDialogTest, OkOverAFileChangedMeanwhileWritesOnlyWhenPressedAgain) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  QByteArray theirs = file.original();
+  theirs.replace("\"Logging:Deadband\": 0.05", "\"Logging:Deadband\": 0.075");
+  {
+    QFile other(file.path());
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    other.write(theirs);
+  }
+
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_NE(dialog->statusText().indexOf(QStringLiteral("changed since the preview read it")), -1)
+      << dialog->statusText().toStdString();
+  EXPECT_EQ(file.current(), theirs);
+
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+}
+
 TEST_F(PreviewDialogTest, UncheckedGroupBoxTakesTheGroupOutOnOk) {
   auto dialog = open();
   auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"));
