@@ -52,21 +52,31 @@ void reportPerVariable(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// What both benchmarks work on: a plant of the benchmark's size, and the path
+// of its file in a folder of its own.
+struct PlantFile {
+  explicit PlantFile(const benchmark::State& state)
+      : document(plant(static_cast<std::size_t>(state.range(0)))),
+        path(dir.filePath(QStringLiteral("variables.json"))) {}
+
+  const QTemporaryDir dir;
+  const VariablesDocument document;
+  const QString path;
+};
+
 // What --apply does once the file is read: every page in turn, then the file.
 void BM_PreviewApply(benchmark::State& state) {
   const PageModule* loaded = module(state);
-  const QTemporaryDir dir;
-  const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
-  const QString path = dir.filePath(QStringLiteral("variables.json"));
+  if (loaded == nullptr) {
+    return;
+  }
+  const PlantFile file(state);
   for (auto _ : state) {
-    if (loaded == nullptr) {
-      break;
-    }
     // A file that holds the result already is left alone; each run writes.
     state.PauseTiming();
-    QFile::remove(path);
+    QFile::remove(file.path);
     state.ResumeTiming();
-    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, document, false), path);
+    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, file.document, false), file.path);
   }
   reportPerVariable(state);
 }
@@ -82,17 +92,15 @@ BENCHMARK(BM_PreviewApply)
 // are delivered before the next.
 void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
   const PageModule* loaded = module(state);
-  const QTemporaryDir dir;
-  const VariablesDocument document = plant(static_cast<std::size_t>(state.range(0)));
-  const QString path = dir.filePath(QStringLiteral("variables.json"));
+  if (loaded == nullptr) {
+    return;
+  }
+  const PlantFile file(state);
   for (auto _ : state) {
-    if (loaded == nullptr) {
-      break;
-    }
     state.PauseTiming();
-    QFile::remove(path);
-    auto dialog =
-        std::make_unique<PreviewDialog>(*loaded, document, PreviewDialog::Settings{path, false});
+    QFile::remove(file.path);
+    auto dialog = std::make_unique<PreviewDialog>(*loaded, file.document,
+                                                  PreviewDialog::Settings{file.path, false});
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     dialog->show();
     zu::bench::settle();

@@ -130,10 +130,11 @@ int run(const QApplication& application) {
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
   VariablesDocument document = readVariables(options.variablesPath);
-  OutputFile output(options.outputPath);
   const PageModule module(options.modulePath);
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
   if (options.headless()) {
+    // Seen before any page runs; the dialog sees the file as it opens.
+    OutputFile output(options.outputPath);
     return runHeadless(module, document, options, output);
   }
   PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
