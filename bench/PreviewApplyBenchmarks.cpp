@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "bench/Measure.h"
-#include "preview/HeadlessApply.h"
-#include "preview/PageModule.h"
-#include "preview/PreviewDialog.h"
-#include "preview/PreviewError.h"
-#include "preview/VariablesFile.h"
+#include "preview/app/HeadlessApply.h"
+#include "preview/app/PreviewDialog.h"
+#include "preview/file/PreviewError.h"
+#include "preview/file/VariablesFile.h"
+#include "preview/module/PageModule.h"
 
 namespace {
 

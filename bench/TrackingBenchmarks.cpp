@@ -7,11 +7,11 @@
 
 #include "bench/Measure.h"
 #include "bench/Stage.h"
-#include "preview/ChangeTracker.h"
-#include "preview/PageModule.h"
-#include "preview/PageSlot.h"
-#include "preview/PreviewCatalog.h"
-#include "preview/PreviewEnvironment.h"
+#include "preview/changes/ChangeTracker.h"
+#include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class TrackedPage {
     changes = tracker.changesFrom(stored).size();
   }
 
-  static preview::PreviewPropertySet::Values storedValues() {
+  static preview::PropertyValues storedValues() {
     return {{"Logging:LogData", true},
             {"Logging:LogEvents", true},
             {"Logging:ValueRes", 0.1},

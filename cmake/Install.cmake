@@ -19,11 +19,11 @@ set_target_properties(logging_module PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS logging-page-preview RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 set_target_properties(logging-page-preview PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_plugins}")
 # The installed preview's default module; the build tree's lies beside the program.
-target_compile_definitions(logging_preview_dialog PRIVATE
+target_compile_definitions(logging_preview_module PRIVATE
   LOGGING_MODULE_FILE_NAME="$<TARGET_FILE_NAME:logging_module>"
   LOGGING_INSTALLED_MODULE_PATH="${bin_to_plugins}/$<TARGET_FILE_NAME:logging_module>")
 
-install(FILES README.md preview/sample-variables.json DESTINATION "${LOGGING_INSTALL_DOCDIR}")
+install(FILES README.md preview/app/sample-variables.json DESTINATION "${LOGGING_INSTALL_DOCDIR}")
 install(DIRECTORY docs DESTINATION "${LOGGING_INSTALL_DOCDIR}")
 
 # The package depends on the Qt runtime packages of the major the build used,

@@ -1,11 +1,11 @@
-#include "preview/HeadlessApply.h"
+#include "preview/app/HeadlessApply.h"
 
-#include "preview/DataTypeTable.h"
-#include "preview/HelpViewer.h"
-#include "preview/PageSlot.h"
-#include "preview/PreviewCatalog.h"
-#include "preview/PreviewEnvironment.h"
-#include "preview/VariableRecords.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/HelpViewer.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
+#include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/PageModule.h"
-#include "preview/VariablesDocument.h"
+#include "preview/file/VariablesDocument.h"
+#include "preview/module/PageModule.h"
 
 namespace zu::preview {
 

@@ -1,4 +1,4 @@
-#include "preview/PreviewDialog.h"
+#include "preview/app/PreviewDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +13,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "preview/ChangesView.h"
-#include "preview/PageStack.h"
-#include "preview/PreviewError.h"
-#include "preview/VariableRecords.h"
+#include "preview/changes/ChangesView.h"
+#include "preview/file/PreviewError.h"
+#include "preview/module/PageStack.h"
+#include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
 

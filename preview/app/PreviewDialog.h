@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "preview/ChangeTracker.h"
-#include "preview/DataTypeTable.h"
-#include "preview/HelpViewer.h"
-#include "preview/OutputFile.h"
-#include "preview/PageModule.h"
-#include "preview/PageSlot.h"
-#include "preview/PreviewCatalog.h"
-#include "preview/PreviewEnvironment.h"
-#include "preview/PreviewPropertySet.h"
-#include "preview/VariablesDocument.h"
+#include "preview/changes/ChangeTracker.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/OutputFile.h"
+#include "preview/file/VariablesDocument.h"
+#include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/HelpViewer.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
+#include "preview/services/PreviewPropertySet.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,11 +1,11 @@
-#include "preview/PreviewOptions.h"
+#include "preview/app/PreviewOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <initializer_list>
 
-#include "preview/PageModule.h"
-#include "preview/PreviewError.h"
+#include "preview/file/PreviewError.h"
+#include "preview/module/PageModule.h"
 
 namespace zu::preview {
 

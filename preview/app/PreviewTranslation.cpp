@@ -1,10 +1,10 @@
-#include "preview/PreviewTranslation.h"
+#include "preview/app/PreviewTranslation.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "preview/FileAccess.h"
-#include "preview/PreviewError.h"
+#include "preview/file/FileAccess.h"
+#include "preview/file/PreviewError.h"
 
 namespace zu::preview {
 

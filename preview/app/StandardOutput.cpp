@@ -1,9 +1,9 @@
-#include "preview/StandardOutput.h"
+#include "preview/app/StandardOutput.h"
 
 #include <QFile>
 #include <cstdio>
 
-#include "preview/PreviewError.h"
+#include "preview/file/PreviewError.h"
 
 namespace zu::preview {
 

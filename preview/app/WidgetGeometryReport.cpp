@@ -1,4 +1,4 @@
-#include "preview/WidgetGeometryReport.h"
+#include "preview/app/WidgetGeometryReport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

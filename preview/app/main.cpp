@@ -9,17 +9,17 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-#include "preview/ChangeReport.h"
-#include "preview/FileAccess.h"
-#include "preview/HeadlessApply.h"
-#include "preview/OutputFile.h"
-#include "preview/PageModule.h"
-#include "preview/PreviewDialog.h"
-#include "preview/PreviewError.h"
-#include "preview/PreviewOptions.h"
-#include "preview/PreviewTranslation.h"
-#include "preview/StandardOutput.h"
-#include "preview/VariablesFile.h"
+#include "preview/app/HeadlessApply.h"
+#include "preview/app/PreviewDialog.h"
+#include "preview/app/PreviewOptions.h"
+#include "preview/app/PreviewTranslation.h"
+#include "preview/app/StandardOutput.h"
+#include "preview/changes/ChangeReport.h"
+#include "preview/file/FileAccess.h"
+#include "preview/file/OutputFile.h"
+#include "preview/file/PreviewError.h"
+#include "preview/file/VariablesFile.h"
+#include "preview/module/PageModule.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "preview/ChangeReport.h"
+#include "preview/changes/ChangeReport.h"
 
-#include "preview/RecordDifference.h"
+#include "preview/changes/RecordDifference.h"
 
 namespace zu::preview {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "preview/VariablesDocument.h"
+#include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 

@@ -1,7 +1,7 @@
-#include "preview/ChangeTracker.h"
+#include "preview/changes/ChangeTracker.h"
 
-#include "preview/RecordDifference.h"
-#include "preview/VariableRecords.h"
+#include "preview/changes/RecordDifference.h"
+#include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
 
@@ -35,8 +35,8 @@ void ChangeTracker::reload(bool enabled) {
 
 void ChangeTracker::loadDefaults(bool enabled) {
   const PreviewPropertySet& set = slot.propertySet();
-  auto empty = std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(),
-                                                    PreviewPropertySet::Values());
+  auto empty =
+      std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), PropertyValues());
   quietly([&] { slot.loadFrom(*empty); });
   emptySet = std::move(empty);
   update(enabled);

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "preview/DataTypeTable.h"
-#include "preview/PageSlot.h"
-#include "preview/PropertyChange.h"
-#include "preview/VariablesDocument.h"
-#include "preview/WidgetEditWatcher.h"
+#include "preview/changes/PropertyChange.h"
+#include "preview/changes/WidgetEditWatcher.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/VariablesDocument.h"
+#include "preview/module/PageSlot.h"
 
 namespace zu::preview {
 

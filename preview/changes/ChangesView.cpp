@@ -1,4 +1,4 @@
-#include "preview/ChangesView.h"
+#include "preview/changes/ChangesView.h"
 
 #include <QHeaderView>
 

@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "preview/PropertyChange.h"
+#include "preview/changes/PropertyChange.h"
 
 namespace zu::preview {
 

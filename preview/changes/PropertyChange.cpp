@@ -1,4 +1,4 @@
-#include "preview/PropertyChange.h"
+#include "preview/changes/PropertyChange.h"
 
 namespace zu::preview {
 

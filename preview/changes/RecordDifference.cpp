@@ -1,15 +1,15 @@
-#include "preview/RecordDifference.h"
+#include "preview/changes/RecordDifference.h"
 
 #include <algorithm>
 
-#include "preview/HostText.h"
-#include "preview/ValueText.h"
+#include "preview/file/HostText.h"
+#include "preview/file/ValueText.h"
 
 namespace zu::preview {
 
 namespace {
 
-using Values = PreviewPropertySet::Values;
+using Values = PropertyValues;
 
 class Collector {
  public:
@@ -27,12 +27,12 @@ class Collector {
   const QString& variable;
 };
 
-const PreviewPropertySet::Value* find(const Values& values, const std::string& name) {
+const PropertyValue* find(const Values& values, const std::string& name) {
   const auto found = values.find(name);
   return found == values.end() ? nullptr : &found->second;
 }
 
-std::optional<QString> textOf(const PreviewPropertySet::Value* value) {
+std::optional<QString> textOf(const PropertyValue* value) {
   if (value == nullptr) {
     return std::nullopt;
   }
@@ -41,8 +41,7 @@ std::optional<QString> textOf(const PreviewPropertySet::Value* value) {
 
 // Whether the two read the same, decided without making the texts: only
 // changes are shown, and most values are not changed.
-bool readTheSame(const PreviewPropertySet::Value* stored,
-                 const PreviewPropertySet::Value* written) {
+bool readTheSame(const PropertyValue* stored, const PropertyValue* written) {
   if (stored == nullptr || written == nullptr) {
     return stored == written;
   }
@@ -74,8 +73,8 @@ void compareProperties(const Values& stored, const Values& written, Collector& c
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const std::string& name : names) {
-    const PreviewPropertySet::Value* before = find(stored, name);
-    const PreviewPropertySet::Value* after = find(written, name);
+    const PropertyValue* before = find(stored, name);
+    const PropertyValue* after = find(written, name);
     if (!readTheSame(before, after)) {
       changes.add(fromEightBit(name), textOf(before), textOf(after));
     }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "preview/PropertyChange.h"
-#include "preview/VariablesDocument.h"
+#include "preview/changes/PropertyChange.h"
+#include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 

@@ -1,4 +1,4 @@
-#include "preview/WidgetEditWatcher.h"
+#include "preview/changes/WidgetEditWatcher.h"
 
 #include <QMetaProperty>
 

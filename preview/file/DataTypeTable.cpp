@@ -1,4 +1,4 @@
-#include "preview/DataTypeTable.h"
+#include "preview/file/DataTypeTable.h"
 
 #include <cstdint>
 

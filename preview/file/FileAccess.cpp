@@ -1,4 +1,4 @@
-#include "preview/FileAccess.h"
+#include "preview/file/FileAccess.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "preview/PreviewError.h"
+#include "preview/file/PreviewError.h"
 
 namespace zu::preview {
 

@@ -1,4 +1,4 @@
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 #include <QByteArray>
 

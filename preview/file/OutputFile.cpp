@@ -1,8 +1,8 @@
-#include "preview/OutputFile.h"
+#include "preview/file/OutputFile.h"
 
 #include <QFile>
 
-#include "preview/VariablesFile.h"
+#include "preview/file/VariablesFile.h"
 
 namespace zu::preview {
 

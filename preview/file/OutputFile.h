@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "preview/VariablesDocument.h"
+#include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 

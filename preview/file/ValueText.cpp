@@ -1,11 +1,11 @@
-#include "preview/ValueText.h"
+#include "preview/file/ValueText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <cmath>
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 
@@ -23,9 +23,7 @@ struct Formatter {
 
 }  // namespace
 
-QString ValueText::of(const PreviewPropertySet::Value& value) {
-  return std::visit(Formatter{}, value);
-}
+QString ValueText::of(const PropertyValue& value) { return std::visit(Formatter{}, value); }
 
 QString ValueText::ofDouble(double value) {
   if (std::isnan(value)) {

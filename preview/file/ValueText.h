@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "preview/PreviewPropertySet.h"
+#include "preview/file/PropertyValues.h"
 
 namespace zu::preview {
 
@@ -11,7 +11,7 @@ namespace zu::preview {
 // strings, with JSON's escapes.
 class ValueText {
  public:
-  static QString of(const PreviewPropertySet::Value& value);
+  static QString of(const PropertyValue& value);
   static QString ofDouble(double value);
   static QString quoted(const QString& text);
 };

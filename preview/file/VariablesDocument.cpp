@@ -1,4 +1,4 @@
-#include "preview/VariablesDocument.h"
+#include "preview/file/VariablesDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,7 @@ namespace zu::preview {
 
 namespace {
 
-bool sameEntry(const PreviewPropertySet::Values::value_type& one,
-               const PreviewPropertySet::Values::value_type& other) {
+bool sameEntry(const PropertyValues::value_type& one, const PropertyValues::value_type& other) {
   return one.first == other.first && VariableRecord::sameValue(one.second, other.second);
 }
 
@@ -27,13 +26,11 @@ bool VariableRecord::sameAs(const VariableRecord& other) const {
          sameValues(properties, other.properties);
 }
 
-bool VariableRecord::sameValues(const PreviewPropertySet::Values& one,
-                                const PreviewPropertySet::Values& other) {
+bool VariableRecord::sameValues(const PropertyValues& one, const PropertyValues& other) {
   return std::equal(one.begin(), one.end(), other.begin(), other.end(), sameEntry);
 }
 
-bool VariableRecord::sameValue(const PreviewPropertySet::Value& one,
-                               const PreviewPropertySet::Value& other) {
+bool VariableRecord::sameValue(const PropertyValue& one, const PropertyValue& other) {
   const double* number = std::get_if<double>(&one);
   const double* otherNumber = std::get_if<double>(&other);
   if (number != nullptr && otherNumber != nullptr) {

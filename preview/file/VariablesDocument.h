@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "preview/DataTypeTable.h"
-#include "preview/PreviewPropertySet.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/PropertyValues.h"
 
 namespace zu::preview {
 
@@ -16,15 +16,13 @@ struct VariableRecord {
   QString name;
   QString dataType;
   QStringList groups;
-  PreviewPropertySet::Values properties;
+  PropertyValues properties;
 
   // The same settings: values that read back the same, so a NaN is the same as
   // a NaN and -0 is not the same as 0.
   bool sameAs(const VariableRecord& other) const;
-  static bool sameValues(const PreviewPropertySet::Values& one,
-                         const PreviewPropertySet::Values& other);
-  static bool sameValue(const PreviewPropertySet::Value& one,
-                        const PreviewPropertySet::Value& other);
+  static bool sameValues(const PropertyValues& one, const PropertyValues& other);
+  static bool sameValue(const PropertyValue& one, const PropertyValue& other);
 };
 
 // The whole variables file: the data types the environment classifies, the

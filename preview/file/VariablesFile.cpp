@@ -1,4 +1,4 @@
-#include "preview/VariablesFile.h"
+#include "preview/file/VariablesFile.h"
 
 #include <rapidjson/error/en.h>
 
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "preview/FileAccess.h"
-#include "preview/HostText.h"
-#include "preview/PreviewError.h"
-#include "preview/ValueText.h"
-#include "preview/VariablesTree.h"
+#include "preview/file/FileAccess.h"
+#include "preview/file/HostText.h"
+#include "preview/file/PreviewError.h"
+#include "preview/file/ValueText.h"
+#include "preview/file/VariablesTree.h"
 
 namespace zu::preview {
 
@@ -154,7 +154,7 @@ double nonFinite(const Json& holder, const QString& path) {
              QStringLiteral("\"nan\", \"inf\" or \"-inf\""));
 }
 
-PreviewPropertySet::Value propertyValue(const Json& value, const QString& path) {
+PropertyValue propertyValue(const Json& value, const QString& path) {
   if (value.IsBool()) {
     return value.GetBool();
   }
@@ -225,8 +225,8 @@ QStringList readGroups(const Json* value, const QString& path) {
   return result;
 }
 
-PreviewPropertySet::Values readProperties(const Json* value, const QString& path) {
-  PreviewPropertySet::Values result;
+PropertyValues readProperties(const Json* value, const QString& path) {
+  PropertyValues result;
   const Json& entries = optionalMap(value, path);
   for (auto entry = entries.MemberBegin(); entry != entries.MemberEnd(); ++entry) {
     const QString key = textOf(entry->name);

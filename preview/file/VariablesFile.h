@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "preview/FileAccess.h"
-#include "preview/VariablesDocument.h"
+#include "preview/file/FileAccess.h"
+#include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 

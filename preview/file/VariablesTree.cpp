@@ -1,11 +1,11 @@
-#include "preview/VariablesTree.h"
+#include "preview/file/VariablesTree.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <cmath>
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 
@@ -21,7 +21,7 @@ Json textValue(const QString& text, Allocator& allocator) {
   return Json(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()), allocator);
 }
 
-Json propertyValue(const PreviewPropertySet::Value& value, Allocator& allocator) {
+Json propertyValue(const PropertyValue& value, Allocator& allocator) {
   if (const bool* flag = std::get_if<bool>(&value)) {
     return Json(*flag);
   }
@@ -47,7 +47,7 @@ Json textsValue(const QStringList& texts, Allocator& allocator) {
   return result;
 }
 
-Json propertiesValue(const PreviewPropertySet::Values& values, Allocator& allocator) {
+Json propertiesValue(const PropertyValues& values, Allocator& allocator) {
   Json result(rapidjson::kObjectType);
   for (const auto& [name, value] : values) {
     result.AddMember(textValue(fromEightBit(name), allocator), propertyValue(value, allocator),
@@ -110,8 +110,8 @@ void put(Json& object, const char* key, Json value, Allocator& allocator) {
   }
 }
 
-void patchProperties(Json& properties, const PreviewPropertySet::Values& was,
-                     const PreviewPropertySet::Values& now, Allocator& allocator) {
+void patchProperties(Json& properties, const PropertyValues& was, const PropertyValues& now,
+                     Allocator& allocator) {
   for (auto entry = properties.MemberBegin(); entry != properties.MemberEnd();) {
     const std::string name = toEightBit(VariablesTree::textOf(entry->name));
     const auto kept = now.find(name);

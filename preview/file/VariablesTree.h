@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "preview/VariablesDocument.h"
+#include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 

@@ -1,4 +1,4 @@
-#include "preview/ModuleImage.h"
+#include "preview/module/ModuleImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "preview/PreviewError.h"
+#include "preview/file/PreviewError.h"
 
 #if __has_include(<elf.h>)
 #include <elf.h>

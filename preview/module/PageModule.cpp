@@ -1,13 +1,13 @@
-#include "preview/PageModule.h"
+#include "preview/module/PageModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "boundary/PageInterfaceId.h"
-#include "preview/HostText.h"
-#include "preview/ModuleImage.h"
-#include "preview/PreviewError.h"
+#include "preview/file/HostText.h"
+#include "preview/file/PreviewError.h"
+#include "preview/module/ModuleImage.h"
 
 namespace zu::preview {
 

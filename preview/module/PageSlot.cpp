@@ -1,6 +1,6 @@
-#include "preview/PageSlot.h"
+#include "preview/module/PageSlot.h"
 
-#include "preview/PreviewEvent.h"
+#include "preview/services/PreviewEvent.h"
 
 namespace zu::preview {
 

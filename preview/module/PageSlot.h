@@ -3,10 +3,10 @@
 #include <QPointer>
 
 #include "host/QtPage.h"
-#include "preview/PageModule.h"
-#include "preview/PreviewContainer.h"
-#include "preview/PreviewDialogHost.h"
-#include "preview/PreviewPropertySet.h"
+#include "preview/module/PageModule.h"
+#include "preview/services/PreviewContainer.h"
+#include "preview/services/PreviewDialogHost.h"
+#include "preview/services/PreviewPropertySet.h"
 
 namespace zu::preview {
 

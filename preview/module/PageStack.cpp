@@ -1,4 +1,4 @@
-#include "preview/PageStack.h"
+#include "preview/module/PageStack.h"
 
 namespace zu::preview {
 

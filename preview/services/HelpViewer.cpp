@@ -1,4 +1,4 @@
-#include "preview/HelpViewer.h"
+#include "preview/services/HelpViewer.h"
 
 namespace zu::preview {
 

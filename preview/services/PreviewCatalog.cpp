@@ -1,6 +1,6 @@
-#include "preview/PreviewCatalog.h"
+#include "preview/services/PreviewCatalog.h"
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 

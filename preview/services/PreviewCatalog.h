@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/PropertyCatalog.h"
-#include "preview/PreviewPropertyGroup.h"
+#include "preview/services/PreviewPropertyGroup.h"
 
 namespace zu::preview {
 

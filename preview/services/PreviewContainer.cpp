@@ -1,4 +1,4 @@
-#include "preview/PreviewContainer.h"
+#include "preview/services/PreviewContainer.h"
 
 namespace zu::preview {
 

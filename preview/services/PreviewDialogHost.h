@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/DialogHost.h"
-#include "preview/HelpViewer.h"
-#include "preview/PreviewCatalog.h"
-#include "preview/PreviewEnvironment.h"
-#include "preview/PreviewEventSource.h"
+#include "preview/services/HelpViewer.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
+#include "preview/services/PreviewEventSource.h"
 
 namespace zu::preview {
 

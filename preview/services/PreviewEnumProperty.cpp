@@ -1,6 +1,6 @@
-#include "preview/PreviewEnumProperty.h"
+#include "preview/services/PreviewEnumProperty.h"
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 

@@ -1,4 +1,4 @@
-#include "preview/PreviewEnvironment.h"
+#include "preview/services/PreviewEnvironment.h"
 
 namespace zu::preview {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostEnvironment.h"
-#include "preview/DataTypeTable.h"
+#include "preview/file/DataTypeTable.h"
 
 namespace zu::preview {
 

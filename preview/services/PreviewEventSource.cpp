@@ -1,4 +1,4 @@
-#include "preview/PreviewEventSource.h"
+#include "preview/services/PreviewEventSource.h"
 
 namespace zu::preview {
 

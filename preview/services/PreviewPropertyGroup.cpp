@@ -1,6 +1,6 @@
-#include "preview/PreviewPropertyGroup.h"
+#include "preview/services/PreviewPropertyGroup.h"
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/PropertyGroup.h"
-#include "preview/HostText.h"
-#include "preview/PreviewEnumProperty.h"
+#include "preview/file/HostText.h"
+#include "preview/services/PreviewEnumProperty.h"
 
 namespace zu::preview {
 

@@ -1,10 +1,10 @@
-#include "preview/PreviewPropertySet.h"
+#include "preview/services/PreviewPropertySet.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "host/NotFound.h"
-#include "preview/PreviewPropertyGroup.h"
+#include "preview/services/PreviewPropertyGroup.h"
 
 namespace zu::preview {
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "host/VariablePropertySet.h"
+#include "preview/file/PropertyValues.h"
 
 namespace zu::preview {
 
@@ -14,8 +13,8 @@ namespace zu::preview {
 // property, or of one stored with another type, raises NotFound.
 class PreviewPropertySet : public variable::VariablePropertySet {
  public:
-  using Value = std::variant<bool, double, std::string>;
-  using Values = std::map<std::string, Value>;
+  using Value = PropertyValue;
+  using Values = PropertyValues;
 
   PreviewPropertySet(variable::TypeHandle type, std::vector<std::string> groups, Values values)
       : type(type), groupNames(std::move(groups)), stored(std::move(values)) {}

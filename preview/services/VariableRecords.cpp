@@ -1,6 +1,6 @@
-#include "preview/VariableRecords.h"
+#include "preview/services/VariableRecords.h"
 
-#include "preview/HostText.h"
+#include "preview/file/HostText.h"
 
 namespace zu::preview {
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-#include "preview/DataTypeTable.h"
-#include "preview/PreviewPropertySet.h"
-#include "preview/VariablesDocument.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/VariablesDocument.h"
+#include "preview/services/PreviewPropertySet.h"
 
 namespace zu::preview {
 

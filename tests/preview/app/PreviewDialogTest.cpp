@@ -25,13 +25,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "preview/ChangeTracker.h"
-#include "preview/ChangesView.h"
-#include "preview/PageModule.h"
-#include "preview/PageSlot.h"
-#include "preview/PreviewDialog.h"
-#include "preview/VariablesFile.h"
-#include "tests/preview/VariablesFixture.h"
+#include "preview/app/PreviewDialog.h"
+#include "preview/changes/ChangeTracker.h"
+#include "preview/changes/ChangesView.h"
+#include "preview/file/VariablesFile.h"
+#include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
 namespace {
@@ -422,7 +422,7 @@ TEST_P(PageSlotTest, PageIsCalledOnlyWhileItsContainerLives) {
   zu::preview::PreviewCatalog catalog({});
   zu::preview::PreviewEnvironment environment(types, false);
   zu::preview::HelpViewer help;
-  const zu::preview::PreviewPropertySet::Values before{{"Logging:LogEvents", true}};
+  const zu::preview::PropertyValues before{{"Logging:LogEvents", true}};
   zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
   module();  // its title lives as long as the module
   const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
@@ -706,7 +706,7 @@ TEST(ChangeTrackerTest, OneScratchSavePerUserChangeAndTheRealSetUntouched) {
   zu::preview::PreviewCatalog catalog({});
   zu::preview::PreviewEnvironment environment(types, false);
   zu::preview::HelpViewer help;
-  const zu::preview::PreviewPropertySet::Values before{{"Logging:Deadband", 0.7}};
+  const zu::preview::PropertyValues before{{"Logging:Deadband", 0.7}};
   zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
   zu::preview::PageSlot slot(module(), catalog, environment, help, set);
   zu::preview::ChangeTracker tracker(slot, types, QStringLiteral("Tank.Level"));

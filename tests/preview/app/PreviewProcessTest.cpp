@@ -23,7 +23,7 @@
 #include <cstring>
 #include <functional>
 
-#include "tests/preview/VariablesFixture.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 

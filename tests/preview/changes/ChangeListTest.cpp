@@ -6,20 +6,21 @@
 #include <QJsonDocument>
 #include <limits>
 
-#include "preview/ChangeReport.h"
-#include "preview/RecordDifference.h"
-#include "preview/ValueText.h"
+#include "preview/changes/ChangeReport.h"
+#include "preview/changes/RecordDifference.h"
+#include "preview/file/ValueText.h"
 
 namespace {
 
 using zu::preview::ChangeReport;
-using zu::preview::PreviewPropertySet;
+using zu::preview::PropertyValue;
+using zu::preview::PropertyValues;
 using zu::preview::RecordDifference;
 using zu::preview::ValueText;
 using zu::preview::VariableRecord;
 
 struct ValueCase {
-  PreviewPropertySet::Value value;
+  PropertyValue value;
   const char* text;
 };
 
@@ -57,7 +58,7 @@ TEST(ValueTextTest, QuotedTextReadsBackAsAJsonString) {
   EXPECT_EQ(QJsonDocument::fromJson(json).array().at(0).toString(), text);
 }
 
-VariableRecord tankLevel(PreviewPropertySet::Values properties, QStringList groups = {"Logging"},
+VariableRecord tankLevel(PropertyValues properties, QStringList groups = {"Logging"},
                          QString type = "Float64") {
   return VariableRecord{"Tank.Level", std::move(type), std::move(groups), std::move(properties)};
 }

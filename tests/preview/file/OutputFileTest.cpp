@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "preview/OutputFile.h"
-#include "preview/VariablesFile.h"
-#include "tests/preview/VariablesFixture.h"
+#include "preview/file/OutputFile.h"
+#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <limits>
 
-#include "preview/PreviewError.h"
-#include "preview/VariablesFile.h"
+#include "preview/file/PreviewError.h"
+#include "preview/file/VariablesFile.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "host/NotFound.h"
-#include "preview/HelpViewer.h"
-#include "preview/PreviewCatalog.h"
-#include "preview/PreviewEnvironment.h"
-#include "preview/PreviewEvent.h"
-#include "preview/PreviewEventSource.h"
-#include "preview/PreviewPropertySet.h"
+#include "preview/services/HelpViewer.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
+#include "preview/services/PreviewEvent.h"
+#include "preview/services/PreviewEventSource.h"
+#include "preview/services/PreviewPropertySet.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
 namespace {

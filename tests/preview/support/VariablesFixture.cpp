@@ -1,4 +1,4 @@
-#include "tests/preview/VariablesFixture.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
