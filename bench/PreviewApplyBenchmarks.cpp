@@ -8,8 +8,8 @@
 #include "bench/Measure.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
+#include "preview/file/OutputFile.h"
 #include "preview/file/PreviewError.h"
-#include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 
 namespace {
@@ -17,7 +17,6 @@ namespace {
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 
 const PageModule* module(benchmark::State& state) {
   static std::unique_ptr<PageModule> loaded;
@@ -76,7 +75,8 @@ void BM_PreviewApply(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(file.path);
     state.ResumeTiming();
-    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, file.document, false), file.path);
+    zu::preview::OutputFile output(file.path);
+    output.write(zu::preview::HeadlessApply::run(*loaded, file.document, false));
   }
   reportPerVariable(state);
 }

@@ -82,16 +82,16 @@ struct OptionTable {
 
 }  // namespace
 
-PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
+PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
   OptionTable table;
   QCommandLineParser& parser = table.parser;
-  if (!parser.parse(application.arguments())) {
+  if (!parser.parse(arguments)) {
     refuse(parser, parser.errorText());
   }
   if (table.asksForHelp()) {
     // Prints the help, or for --help-all that with Qt's own options too, and
     // ends the program.
-    parser.process(application.arguments());
+    parser.process(arguments);
   }
   if (!parser.positionalArguments().isEmpty()) {
     refuse(parser, QStringLiteral("unexpected argument \"%1\": files are given with "

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QCoreApplication;
-
 namespace zu::preview {
 
 // The command line of the preview.
@@ -22,10 +20,12 @@ struct PreviewOptions {
   // Without a window: screenshots, saving and printing, then the program ends.
   bool headless() const { return !screenshotDir.isEmpty() || apply || dryRun || print; }
 
-  // Ends the program on --help, as QCommandLineParser does. Raises
-  // PreviewError with the usage status for an option it does not know, an
-  // argument that is no option, or an empty file name.
-  static PreviewOptions parse(const QCoreApplication& application);
+  // The arguments left once the application took Qt's own, with file names
+  // as FileName decodes them. Ends the program on --help, as
+  // QCommandLineParser does. Raises PreviewError with the usage status for an
+  // option it does not know, an argument that is no option, or an empty file
+  // name.
+  static PreviewOptions parse(const QStringList& arguments);
 
   // Whether the command line opens the dialog, and so needs a display: not for
   // a run without a window, for --help, nor for a command line that parse()

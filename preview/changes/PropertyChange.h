@@ -16,6 +16,8 @@ struct PropertyChange {
   std::optional<QString> after;
   // Made by the page on its own: a save right after load would already write it.
   bool byPage = false;
+  // The subject is a property's name, not "data type" or "group".
+  bool ofProperty = false;
 
   // "Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001", or with "added
   // VALUE" or "removed VALUE" in place of the arrow.

@@ -2,7 +2,6 @@
 
 #include <rapidjson/error/en.h>
 
-#include <QFileInfo>
 #include <QSet>
 #include <cmath>
 #include <limits>
@@ -294,22 +293,10 @@ QString syntaxError(const rapidjson::Document& tree) {
   return words;
 }
 
-// The file at path already holds the document: a save would change nothing.
-bool holds(const QString& path, const VariablesDocument& document) {
-  if (!QFileInfo(path).isFile()) {
-    return false;
-  }
-  try {
-    return VariablesFile::read(path).sameAs(document);
-  } catch (const PreviewError&) {
-    return false;
-  }
-}
-
 }  // namespace
 
-VariablesDocument VariablesFile::read(const QString& path) {
-  return parse(FileAccess::readRegular(path, kSizeLimit), path);
+VariablesDocument VariablesFile::read(const QString& path, FileState* seen) {
+  return parse(FileAccess::readRegular(path, kSizeLimit, seen), path);
 }
 
 VariablesDocument VariablesFile::parse(const QByteArray& json, const QString& origin) {
@@ -345,9 +332,11 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
   return VariablesTree::fresh(document);
 }
 
-void VariablesFile::write(const VariablesDocument& document, const QString& path) {
-  if (!holds(path, document)) {
-    FileAccess::replace(path, toJson(document));
+bool VariablesFile::holds(const QString& path, const VariablesDocument& document) {
+  try {
+    return VariablesFile::read(path).sameAs(document);
+  } catch (const PreviewError&) {
+    return false;
   }
 }
 

@@ -18,15 +18,16 @@ class VariablesFile {
   // The largest file read, checked before a byte of it is read.
   static constexpr qint64 kSizeLimit = FileAccess::kSizeLimit;
 
-  // Only a regular file (or a link to one) of at most kSizeLimit bytes.
-  static VariablesDocument read(const QString& path);
+  // Only a regular file (or a link to one) of at most kSizeLimit bytes. seen,
+  // where given, gets the state of the file read (see FileAccess::readRegular).
+  static VariablesDocument read(const QString& path, FileState* seen = nullptr);
   // origin names the text in messages.
   static VariablesDocument parse(const QByteArray& json, const QString& origin);
   static QByteArray toJson(const VariablesDocument& document);
-  // Leaves a file that holds the document already as it is, bytes and time.
-  // Otherwise atomic: the old file stays whole until the new one is complete,
-  // and the new one keeps its mode and owner (see FileAccess::replace).
-  static void write(const VariablesDocument& document, const QString& path);
+  // Whether the file at path holds the document already: a save that would
+  // change nothing leaves it as it is, bytes and time (see OutputFile, which
+  // puts the bytes of toJson in place).
+  static bool holds(const QString& path, const VariablesDocument& document);
 };
 
 }  // namespace zu::preview
