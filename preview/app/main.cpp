@@ -75,10 +75,8 @@ QByteArray png(const QPixmap& image, const QString& path) {
 }
 
 void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
-  QDir dir(dirPath);
-  if (!dir.mkpath(QStringLiteral("."))) {
-    fileFailure(QStringLiteral("%1: cannot make the folder").arg(dirPath));
-  }
+  FileAccess::makeFolders(dirPath);
+  const QDir dir(dirPath);
   for (int index = 0; index < dialog.variableCount(); ++index) {
     dialog.selectVariable(index);
     QCoreApplication::processEvents();

@@ -93,6 +93,20 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState*
   return bytes;
 }
 
+void FileAccess::makeFolders(const QString& path) {
+  const QByteArray name = FileName::encode(path);
+  for (int end = 0; end != -1;) {
+    end = name.indexOf('/', end + 1);
+    const QByteArray folder = end == -1 ? name : name.left(end);
+    struct stat status {};
+    if (::mkdir(folder.constData(), 0777) != 0 &&
+        (errno != EEXIST || ::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+      fail(path, QStringLiteral("cannot make the folder"),
+           errno == EEXIST ? QStringLiteral("not a folder") : systemReason());
+    }
+  }
+}
+
 void FileAccess::replaceEntry(const QString& path, const QByteArray& bytes, const QString& what) {
   const QString action = QStringLiteral("cannot write %1").arg(what);
   const QByteArray name = FileName::encode(path);

@@ -21,6 +21,8 @@ class FileAccess {
   // device never blocks or floods the program. seen, where given, gets the
   // state of the file that was read, from the descriptor it was read through.
   static QByteArray readRegular(const QString& path, qint64 limit, FileState* seen = nullptr);
+  // Makes the folder and those above it that are missing, as mkdir -p does.
+  static void makeFolders(const QString& path);
   // Writes a new file beside path and renames it to path: whatever is in its
   // place, a link included, is replaced and never written through.
   static void replaceEntry(const QString& path, const QByteArray& bytes, const QString& what);

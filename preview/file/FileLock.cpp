@@ -49,6 +49,9 @@ int FileLock::open(const QString& shownFile, const QString& shownLock) {
   int opened = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (opened < 0 && errno == EACCES) {
     opened = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0 && errno == ENOENT) {
+      errno = EACCES;  // no lock file, and none may be made
+    }
   }
   if (opened < 0) {
     FileAccess::fail(shownFile, QStringLiteral("cannot write"),

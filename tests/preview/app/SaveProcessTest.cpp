@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 #include "tests/preview/support/HeldLock.h"
@@ -126,6 +127,27 @@ TEST(SaveProcessTest, NameThatIsNotUtf8IsReadAndTheRightFileWritten) {
   }();
   EXPECT_EQ(entries, (QList<QByteArray>{"caf\xe9.json", ""}));
   EXPECT_THAT(run.err.toStdString(), HasSubstr("saved: "));
+}
+
+TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
+  VariablesFixture file;
+  const QString script = QStringLiteral(
+      R"sh(exec "$0" --module "$1" --variables "$2/variables.json" \
+         --screenshot "$2/$(printf 'shots\351')/new")sh");
+  const SaveRun run = runProgram(
+      "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  QProcess find;
+  find.start("/usr/bin/find", {file.folder(), "-mindepth", "1", "-printf", "%P\\n"});
+  find.waitForFinished();
+  QList<QByteArray> made = find.readAllStandardOutput().split('\n');
+  made.removeAll(QByteArray());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (QList<QByteArray>{
+                      "shots\xe9", "shots\xe9/new", "shots\xe9/new/01-Tank.Level.png",
+                      "shots\xe9/new/02-Batch.Comment.png", "shots\xe9/new/03-Recipe.Header.png",
+                      "shots\xe9/new/04-Station.Code.png", "variables.json"}));
 }
 
 // Seen through strace: the new file synced, renamed into place, then its folder
