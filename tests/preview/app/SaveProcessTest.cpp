@@ -161,9 +161,14 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
   const QString log = file.folder() + "/../strace-" + QString::number(::getpid()) + ".log";
 
   const SaveRun run = runProgram(
-      strace, QStringList{"-f", "-y", "-o", log, "-e",
-                          "trace=fsync,fdatasync,rename,renameat,renameat2", LOGGING_PREVIEW_PATH} +
-                  withModule({"--variables", file.path(), "--apply"}));
+      strace,
+      QStringList{"-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                  LOGGING_PREVIEW_PATH} +
+          withModule({"--variables", file.path(), "--apply"}),
+      [](QProcessEnvironment& environment) {
+        // LeakSanitizer cannot run under ptrace, in a sanitizer build.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+      });
 
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   QFile trace(log);
