@@ -113,4 +113,11 @@ bool PreviewOptions::opensDialog(const QStringList& arguments) {
          table.parser.positionalArguments().isEmpty() && !table.read().headless();
 }
 
+bool PreviewOptions::runsWithoutWindow(const QStringList& arguments) {
+  OptionTable table;
+  // Fails on an option it does not know, but takes every one it knows.
+  table.parser.parse(arguments);
+  return table.asksForHelp() || table.read().headless();
+}
+
 }  // namespace zu::preview

@@ -31,6 +31,10 @@ struct PreviewOptions {
   // a run without a window, for --help, nor for a command line that parse()
   // refuses. Needs no application, so that it can be asked before one exists.
   static bool opensDialog(const QStringList& arguments);
+  // Whether the command line asks for a run without a window or for the help,
+  // whatever else it holds: Qt's own options (-style fusion, -reverse), which
+  // the preview's parser does not know, leave the answer as it is.
+  static bool runsWithoutWindow(const QStringList& arguments);
 };
 
 }  // namespace zu::preview

@@ -172,7 +172,8 @@ int run(const QStringList& arguments) {
 
 // A run without a window needs no display: unless the caller chose a
 // platform, it runs on Qt's offscreen one, whatever DISPLAY or
-// WAYLAND_DISPLAY name, so that a display that is gone cannot abort it.
+// WAYLAND_DISPLAY name, so that a display that is gone cannot abort it. So
+// does a command line the preview refuses where there is no display at all.
 void runOffscreenWithoutWindow(int argc, char** argv) {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return;
@@ -181,7 +182,10 @@ void runOffscreenWithoutWindow(int argc, char** argv) {
   for (int index = 0; index < argc; ++index) {
     arguments.append(QString::fromLocal8Bit(argv[index]));
   }
-  if (!PreviewOptions::opensDialog(arguments)) {
+  const bool noDisplay =
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (PreviewOptions::runsWithoutWindow(arguments) ||
+      (noDisplay && !PreviewOptions::opensDialog(arguments))) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
 }

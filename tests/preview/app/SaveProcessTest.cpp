@@ -201,13 +201,15 @@ void PrintTo(const DeadDisplayCase& run, std::ostream* out) { *out << run.label;
 class DeadDisplayTest : public ::testing::TestWithParam<DeadDisplayCase> {};
 
 // DISPLAY names a display with no server behind it, and no platform is chosen.
+void deadDisplay(QProcessEnvironment& environment) {
+  environment.remove("QT_QPA_PLATFORM");
+  environment.remove("WAYLAND_DISPLAY");
+  environment.insert("DISPLAY", ":64999");
+}
+
 TEST_P(DeadDisplayTest, RunWithoutAWindowNeedsNoDisplay) {
   VariablesFixture file;
-  const SaveRun run = runPreview(GetParam().arguments(file), [](QProcessEnvironment& environment) {
-    environment.remove("QT_QPA_PLATFORM");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("DISPLAY", ":64999");
-  });
+  const SaveRun run = runPreview(GetParam().arguments(file), deadDisplay);
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_THAT((run.out + run.err).toStdString(), HasSubstr(GetParam().said));
 }
@@ -235,10 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
                                                            "--screenshot",
                                                            file.folder() + "/shots"};
                                       },
-                                      "screenshot: "}),
+                                      "screenshot: "},
+                      DeadDisplayCase{"ApplyWithQtsOwnOptions",
+                                      [](const VariablesFixture& file) {
+                                        return QStringList{"-style",      "fusion",    "-reverse",
+                                                           "--variables", file.path(), "--apply"};
+                                      },
+                                      "saved: "}),
     [](const ::testing::TestParamInfo<DeadDisplayCase>& info) {
       return std::string(info.param.label);
     });
+
+// The dialog, with Qt's own options among the preview's, is shown on the
+// display it is given, never offscreen where nobody could close it.
+TEST(SaveProcessTest, DialogWithQtsOwnOptionsUsesTheDisplay) {
+  VariablesFixture file;
+  const SaveRun run = runPreview({"-style", "fusion", "--variables", file.path()}, deadDisplay);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("could not connect to display :64999"));
+}
 
 // A variable's name with a line break, a colon and a quote in it, and a
 // property's name likewise: each change still takes one line that starts with
