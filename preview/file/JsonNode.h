@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct JsonNode {
   bool isBool() const { return kind == Kind::True || kind == Kind::False; }
   // The first member of that key; null when there is none.
   const JsonNode* member(const char* name) const;
+  // A decoded text or key as Qt's: every character, a U+FEFF at its start
+  // too, which QString::fromUtf8 would take for a byte order mark and drop.
+  static QString textOf(const std::string& utf8);
 };
 
 }  // namespace zu::preview

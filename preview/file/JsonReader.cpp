@@ -206,8 +206,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   QString step(const QString& path, std::size_t depth, const std::string& key) const {
     const JsonNode& container = stack[depth];
     if (container.isObject()) {
-      return JsonReader::memberPlace(path, QString::fromUtf8(key.data(), int(key.size())),
-                                     depth > 0 && isMap(container));
+      return JsonReader::memberPlace(path, JsonNode::textOf(key), depth > 0 && isMap(container));
     }
     return JsonReader::elementPlace(path,
                                     streamedAt(depth) ? streamedCount : container.children.size());

@@ -93,9 +93,7 @@ class Layout {
   const JsonNode& object;
 };
 
-std::string nameOf(const JsonNode& member) {
-  return toEightBit(QString::fromUtf8(member.key.data(), static_cast<int>(member.key.size())));
-}
+std::string nameOf(const JsonNode& member) { return toEightBit(JsonNode::textOf(member.key)); }
 
 // Writes the edits of one variable.
 class VariableEdit {

@@ -24,9 +24,7 @@ const char* const kDoubleKey = "double";
   throw ShapeError{path, QStringLiteral("expected ") + expected};
 }
 
-QString textOf(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+QString textOf(const std::string& text) { return JsonNode::textOf(text); }
 
 QString quoted(const QString& key) { return ValueText::quoted(key); }
 

@@ -223,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "variables[0].properties[\"Logging:\\nLogData\"]: expected true"},
         BadCase{"UnknownKeyWithLineBreak", "{" TYPES R"(, "variables": [], "ex\ntra\"": 1})",
                 "ex\\ntra\\\": expected one of: "},
+        BadCase{"KeyStartingWithAByteOrderMark", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "\ufeffgroups": []}]})",
+                "variables[0].\xEF\xBB\xBFgroups: expected one of: name, dataType, groups"},
         BadCase{"NumberBeyondTheLargestDouble", "{" TYPES R"(, "variables": [{"name": "A",
                  "dataType": "F", "properties": {"N:a": 0e100, "N:b": 2e308}}]})",
                 "variables[0].properties[\"N:b\"]: a number outside the range of a double"},
@@ -252,6 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"name": "\udbff"}]})",
                 "variables[1].name: a text with a lone surrogate"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
+TEST(VariablesFileTest, TextStartingWithAByteOrderMarkKeepsIt) {
+  const VariablesDocument document = VariablesFile::parse(
+      "{" TYPES R"(, "enumerations": {"\ufeffE": ["\ufeffText"]}, "variables": []})", "bom.json");
+  EXPECT_EQ(document.enumerations.value(QString(QChar(0xFEFF)) + "E"),
+            QStringList{QString(QChar(0xFEFF)) + "Text"});
+}
 
 TEST(VariablesFileTest, ZeroByteAfterTheTextIsRefused) {
   const QByteArray json = QByteArray("{" TYPES R"(, "variables": []} )") + '\0' + "[1]";
