@@ -3,6 +3,8 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
+
 #include "preview/file/ValueText.h"
 
 namespace zu::preview {
@@ -271,17 +273,32 @@ JsonNode JsonReader::read(const QByteArray& json, const char* streamed, const El
   return builder.takeRoot();
 }
 
+namespace {
+
+// A key as JSON writes it, quotes included, so that a line break or a quote
+// in it cannot break the one line of a message. Most keys need no escape, and
+// every variable's places are made as it is read.
+QString quoted(const QString& key) {
+  const bool plain = std::all_of(key.begin(), key.end(), [](QChar character) {
+    return character.unicode() >= 0x20 && character != QLatin1Char('"') &&
+           character != QLatin1Char('\\');
+  });
+  return plain ? QLatin1Char('"') + key + QLatin1Char('"') : ValueText::quoted(key);
+}
+
+}  // namespace
+
 QString JsonReader::memberPlace(const QString& path, const QString& key, bool inMap) {
   if (inMap) {
-    return QStringLiteral("%1[%2]").arg(path, ValueText::quoted(key));
+    return path + QLatin1Char('[') + quoted(key) + QLatin1Char(']');
   }
-  const QString withQuotes = ValueText::quoted(key);
+  const QString withQuotes = quoted(key);
   const QString escaped = withQuotes.mid(1, withQuotes.size() - 2);
   return path.isEmpty() ? escaped : path + QLatin1Char('.') + escaped;
 }
 
 QString JsonReader::elementPlace(const QString& path, std::size_t index) {
-  return QStringLiteral("%1[%2]").arg(path, QString::number(index));
+  return path + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
 }
 
 }  // namespace zu::preview

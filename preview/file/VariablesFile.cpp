@@ -13,13 +13,16 @@ namespace zu::preview {
 namespace {
 
 // The file at path already holds the document: a save would change nothing.
-bool holds(const QString& path, const VariablesDocument& document) {
+// A file that is the document's own text holds it exactly when the save
+// changes no byte of that text, since a save edits only values that read
+// otherwise; any other file is read.
+bool holds(const QString& path, const VariablesDocument& document, const QByteArray& text) {
   if (!QFileInfo(path).isFile()) {
     return false;
   }
   try {
-    return VariablesFile::readsAs(FileAccess::readRegular(path, VariablesFile::kSizeLimit),
-                                  document);
+    const QByteArray bytes = FileAccess::readRegular(path, VariablesFile::kSizeLimit);
+    return bytes == text || (bytes != document.source && VariablesFile::readsAs(bytes, document));
   } catch (const PreviewError&) {
     return false;
   }
@@ -51,8 +54,9 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
 }
 
 void VariablesFile::write(const VariablesDocument& document, const QString& path) {
-  if (!holds(path, document)) {
-    commit(path, toJson(document), document);
+  const QByteArray text = toJson(document);
+  if (!holds(path, document, text)) {
+    commit(path, text, document);
   }
 }
 
