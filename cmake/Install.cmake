@@ -24,6 +24,29 @@ target_compile_definitions(logging_preview_module PRIVATE
   LOGGING_INSTALLED_MODULE_PATH="${bin_to_plugins}/$<TARGET_FILE_NAME:logging_module>")
 
 install(FILES README.md preview/app/sample-variables.json DESTINATION "${LOGGING_INSTALL_DOCDIR}")
+
+# The preview's manual page, made from its --help and --version by help2man,
+# so that it lists the options and exit statuses the program has, and
+# compressed as Debian installs manual pages. The preview answers both
+# without a display. A sanitized build is never installed, and its preview,
+# ended by --help, would report what it never freed.
+if(NOT LOGGING_SANITIZE)
+  find_program(LOGGING_HELP2MAN help2man REQUIRED)
+  find_program(LOGGING_GZIP gzip REQUIRED)
+  set(LOGGING_MAN_PAGE ${PROJECT_BINARY_DIR}/man/logging-page-preview.1)
+  add_custom_command(OUTPUT ${LOGGING_MAN_PAGE} ${LOGGING_MAN_PAGE}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${LOGGING_HELP2MAN} --no-info --output=${LOGGING_MAN_PAGE}
+            "--name=show the Logging page module as the host's variable-properties dialog does"
+            $<TARGET_FILE:logging-page-preview>
+    COMMAND ${LOGGING_GZIP} -9nkf ${LOGGING_MAN_PAGE}
+    DEPENDS logging-page-preview
+    COMMENT "Making the manual page of logging-page-preview"
+    VERBATIM)
+  add_custom_target(logging_man_page ALL DEPENDS ${LOGGING_MAN_PAGE}.gz)
+  install(FILES ${LOGGING_MAN_PAGE}.gz DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endif()
 install(DIRECTORY docs DESTINATION "${LOGGING_INSTALL_DOCDIR}")
 
 # The package depends on the Qt runtime packages of the major the build used,
