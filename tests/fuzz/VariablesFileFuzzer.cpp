@@ -3,6 +3,7 @@
 // three a change (what, which variable, a value). For every file the reader
 // takes, the saved text must read back as exactly the changed document, and
 // every byte outside the changed variables must be the input's own.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
