@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "tests/preview/support/VariablesFixture.h"
 
@@ -97,6 +98,8 @@ struct BadFileCase {
   Limit limit;
   const char* message;  // after "<file>: "
 };
+
+void PrintTo(const BadFileCase& bad, std::ostream* out) { *out << bad.label; }
 
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
