@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "tests/preview/support/VariablesFixture.h"
 
@@ -98,6 +99,8 @@ struct BadFileCase {
   const char* message;  // after "<file>: "
 };
 
+void PrintTo(const BadFileCase& bad, std::ostream* out) { *out << bad.label; }
+
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFileTest, ClearMessageNonZeroExitAndTheFileUntouched) {
@@ -165,7 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Limit::kNone, "variables[1].properties: \"Logging:LogEvents\" appears twice"},
         BadFileCase{"WriteFails", [](VariablesFixture&) { return QStringList{}; },
-                    Limit::kNoFileSize, "cannot write: File too large"}),
+                    Limit::kNoFileSize, "cannot write: File too large"},
+        BadFileCase{"NumberBeyondTheLargestDouble",
+                    [](VariablesFixture& file) {
+                      file.replace(QByteArray(file.original())
+                                       .replace(R"("properties": {"Other:Note": "kept as it is"})",
+                                                R"("properties": {"N:a": 0e100, "N:b": 2e308})"));
+                      return QStringList{};
+                    },
+                    Limit::kNone,
+                    "variables[3].properties[\"N:b\"]: a number outside the range of a double"},
+        BadFileCase{
+            "LoneSurrogate",
+            [](VariablesFixture& file) {
+              file.replace(
+                  QByteArray(file.original()).replace(R"("kept as it is")", R"("kept \udc00")"));
+              return QStringList{};
+            },
+            Limit::kNone, "variables[3].properties[\"Other:Note\"]: a text with a lone surrogate"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
       return std::string(info.param.label);
     });
@@ -891,6 +911,24 @@ TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
   EXPECT_EQ(saved["properties"].toObject(), (QJsonObject{{"Other:Note", "kept as it is"},
                                                          {"Logging:LogData", false},
                                                          {"Logging:Deadband", 0.3}}));
+}
+
+// A variable nobody edits keeps its numbers as spelt, and the file stays
+// whole, while another one gains a value on load.
+TEST(PreviewProcessTest, ApplyKeepsTheSpellingOfEveryValueItDidNotChange) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("properties": {"Other:Note": "kept as it is"})",
+                R"("properties": {"N:a": 0e100, "N:b": 1.7976931348623157e308,)"
+                R"( "N:c": 0.10000000000000000555, "N:d": -0, "N:e": 1E2})");
+  file.replace(bytes);
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(file.current().toStdString(),
+            bytes
+                .replace(R"("Alarms:Limit": {"double": "inf"}})",
+                         R"("Alarms:Limit": {"double": "inf"}, "Logging:LogEvents": true})")
+                .toStdString());
 }
 
 // A variables file of count numeric, string and custom-kind variables.
