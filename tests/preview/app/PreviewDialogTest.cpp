@@ -1,7 +1,9 @@
 // The preview's dialog in this process with the real module: what a person
 // does with the widgets ends up in the variables file.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
+#include <ostream>
 
 #include <algorithm>
 #include <csignal>
@@ -296,6 +298,10 @@ struct SwitchCase {
   const char* paneAfter;
 };
 
+void PrintTo(const SwitchCase& row, std::ostream* out) {
+  *out << row.variable << " to " << row.newType;
+}
+
 class TypeSwitchTest : public PreviewDialogTest,
                        public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -327,6 +333,10 @@ struct HelpCase {
   bool managerTool;
   const char* helpFile;
 };
+
+void PrintTo(const HelpCase& row, std::ostream* out) {
+  *out << (row.managerTool ? "manager tool" : "dialog");
+}
 
 class HelpTest : public PreviewDialogTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -590,6 +600,8 @@ struct DefaultsCase {
   const char* variable;
   std::vector<const char*> changes;
 };
+
+void PrintTo(const DefaultsCase& row, std::ostream* out) { *out << row.variable; }
 
 class DefaultsTest : public ChangesTest, public ::testing::WithParamInterface<DefaultsCase> {};
 

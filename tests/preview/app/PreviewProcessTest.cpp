@@ -3,11 +3,13 @@
 #include <elf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <QDateTime>
 #include <QDir>
@@ -97,6 +99,8 @@ struct BadFileCase {
   Limit limit;
   const char* message;  // after "<file>: "
 };
+
+void PrintTo(const BadFileCase& row, std::ostream* out) { *out << row.label; }
 
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
@@ -220,6 +224,8 @@ struct SpecialFileCase {
   bool rootOnly;
 };
 
+void PrintTo(const SpecialFileCase& row, std::ostream* out) { *out << row.label; }
+
 const SpecialFileCase kSpecialFiles[] = {
     {"Fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
      false},
@@ -306,6 +312,8 @@ struct InputCase {
   const char* message;  // after "<path>: "
 };
 
+void PrintTo(const InputCase& row, std::ostream* out) { *out << row.label; }
+
 QString makeInput(const InputCase& input, const QString& folder) {
   if (*input.path != '\0') {
     return input.path;
@@ -372,6 +380,8 @@ struct OwnershipCase {
   int owner;
   bool rootOnly;
 };
+
+void PrintTo(const OwnershipCase& row, std::ostream* out) { *out << row.label; }
 
 class ReplacedFileTest : public ::testing::TestWithParam<OwnershipCase> {};
 
@@ -462,6 +472,8 @@ struct ModuleCase {
   const char* message;
 };
 
+void PrintTo(const ModuleCase& row, std::ostream* out) { *out << row.label; }
+
 class ModuleFailureTest : public ::testing::TestWithParam<ModuleCase> {};
 
 TEST_P(ModuleFailureTest, OneLineAndExitStatusTwo) {
@@ -531,6 +543,8 @@ struct TranslationCase {
   const char* message;
 };
 
+void PrintTo(const TranslationCase& row, std::ostream* out) { *out << row.label; }
+
 class TranslationTest : public ::testing::TestWithParam<TranslationCase> {};
 
 TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
@@ -585,6 +599,8 @@ struct UsageCase {
   std::function<QStringList(const VariablesFixture&)> arguments;
   const char* message;
 };
+
+void PrintTo(const UsageCase& row, std::ostream* out) { *out << row.label; }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -645,6 +661,8 @@ struct NoDisplayCase {
   int exitStatus;
   const char* said;  // on standard output and error together
 };
+
+void PrintTo(const NoDisplayCase& row, std::ostream* out) { *out << row.label; }
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -708,6 +726,8 @@ struct DamageCase {
   const char* label;
   std::function<void(QByteArray&)> damage;
 };
+
+void PrintTo(const DamageCase& row, std::ostream* out) { *out << row.label; }
 
 // The program header of the loadable segment that reaches furthest into the file.
 Elf64_Phdr* lastLoadSegment(QByteArray& bytes) {

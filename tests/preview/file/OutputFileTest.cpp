@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "preview/file/OutputFile.h"
 #include "preview/file/VariablesFile.h"
@@ -48,6 +49,8 @@ struct ChangeCase {
   std::function<std::optional<QByteArray>(const VariablesFixture&, const QString& path)> change;
   bool existsBefore;
 };
+
+void PrintTo(const ChangeCase& row, std::ostream* out) { *out << row.label; }
 
 class ChangedMeanwhileTest : public ::testing::TestWithParam<ChangeCase> {};
 

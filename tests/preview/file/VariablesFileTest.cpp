@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
@@ -137,6 +138,8 @@ struct BadCase {
   const char* json;
   const char* message;  // after "bad.json: "
 };
+
+void PrintTo(const BadCase& row, std::ostream* out) { *out << row.label; }
 
 class BadShapeTest : public ::testing::TestWithParam<BadCase> {};
 
