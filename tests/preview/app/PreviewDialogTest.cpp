@@ -1,12 +1,11 @@
 // The preview's dialog in this process with the real module: what a person
 // does with the widgets ends up in the variables file.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
-#include <ostream>
 
 #include <algorithm>
 #include <csignal>
+#include <ostream>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,13 +3,11 @@
 #include <elf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <ostream>
 
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "tests/preview/support/VariablesFixture.h"
 
