@@ -807,6 +807,43 @@ TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusTh
   EXPECT_EQ(file.current(), file.original());
 }
 
+// What the throwing module's page does at load, for the runs while it lives.
+class ThrowingPageAction {
+ public:
+  explicit ThrowingPageAction(const QByteArray& action) {
+    qputenv("LOGGING_THROWING_PAGE", action);
+  }
+  ~ThrowingPageAction() { qunsetenv("LOGGING_THROWING_PAGE"); }
+  ThrowingPageAction(const ThrowingPageAction&) = delete;
+  ThrowingPageAction& operator=(const ThrowingPageAction&) = delete;
+};
+
+TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndItsMessage) {
+  VariablesFixture file;
+  const ThrowingPageAction action("standard");
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: the page failed: the page's own failure");
+  EXPECT_EQ(file.current(), file.original());
+}
+
+// The file is seen before the first page loads; a change made while the pages
+// run is someone else's, kept, and the run fails.
+TEST(PreviewProcessTest, ApplyOverAFileChangedWhileThePagesRanWritesNothingWithStatusOne) {
+  VariablesFixture file;
+  const ThrowingPageAction action("append:" + QFile::encodeName(file.path()));
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: " + file.path() +
+                                  ": changed since the preview read it; nothing written, so "
+                                  "that the change is not lost");
+  EXPECT_FALSE(run.err.contains("saved:")) << run.err.toStdString();
+  EXPECT_EQ(file.current(), file.original() + QByteArray(4, '\n'))
+      << "not theirs, one line per page";
+}
+
 // Values under "Logging" in a variable without the group: the page of such a
 // variable saves with the group off, which must not delete them unasked.
 TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
