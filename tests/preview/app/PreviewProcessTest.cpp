@@ -934,3 +934,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChangeLinesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "DryRun" : "Apply");
                          });
+
+// The last variable's changes are told as every other's.
+TEST(ChangeLinesOfTheLastVariableTest, AreToldToo) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("dataType": "FixedText", "groups": [],)",
+                R"("dataType": "Float64", "groups": ["Logging"],)");
+  bytes.replace(R"("Other:Note": "kept as it is")",
+                R"("Other:Note": "kept as it is", "Logging:LogData": true,)"
+                R"( "Logging:LogEvents": true, "Logging:ValueRes": 0.1, "Logging:Deadband": 0.7)");
+  file.replace(bytes);
+  ASSERT_NE(file.original(), VariablesFixture().original());
+
+  const Outcome run = runPreview({"--variables", file.path(), "--dry-run"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{"Recipe.Header: Logging:LogEvents added true",
+                                "Station.Code: Logging:Deadband 0.7 -> 0.7000000000000001"}))
+      << run.err.toStdString();
+}
