@@ -55,7 +55,8 @@ TEST_P(EightBitTextTest, NameIsReadAsLatin1Bytes) {
     EXPECT_THROW(VariablesFile::parse(json, "names.json"), PreviewError);
     return;
   }
-  const auto& properties = VariablesFile::parse(json, "names.json").variables.at(0).properties;
+  const VariablesDocument document = VariablesFile::parse(json, "names.json");
+  const auto& properties = document.variables.at(0).properties;
   EXPECT_EQ(properties.count(std::string("Logging:") + row.latin1), 1u);
 }
 
