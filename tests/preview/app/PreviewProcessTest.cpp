@@ -240,6 +240,8 @@ struct SpecialFileCase {
   bool rootOnly;
 };
 
+void PrintTo(const SpecialFileCase& row, std::ostream* out) { *out << row.label; }
+
 const SpecialFileCase kSpecialFiles[] = {
     {"Fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
      false},
@@ -326,6 +328,8 @@ struct InputCase {
   const char* message;  // after "<path>: "
 };
 
+void PrintTo(const InputCase& row, std::ostream* out) { *out << row.label; }
+
 QString makeInput(const InputCase& input, const QString& folder) {
   if (*input.path != '\0') {
     return input.path;
@@ -392,6 +396,8 @@ struct OwnershipCase {
   int owner;
   bool rootOnly;
 };
+
+void PrintTo(const OwnershipCase& row, std::ostream* out) { *out << row.label; }
 
 class ReplacedFileTest : public ::testing::TestWithParam<OwnershipCase> {};
 
@@ -482,6 +488,8 @@ struct ModuleCase {
   const char* message;
 };
 
+void PrintTo(const ModuleCase& row, std::ostream* out) { *out << row.label; }
+
 class ModuleFailureTest : public ::testing::TestWithParam<ModuleCase> {};
 
 TEST_P(ModuleFailureTest, OneLineAndExitStatusTwo) {
@@ -551,6 +559,8 @@ struct TranslationCase {
   const char* message;
 };
 
+void PrintTo(const TranslationCase& row, std::ostream* out) { *out << row.label; }
+
 class TranslationTest : public ::testing::TestWithParam<TranslationCase> {};
 
 TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
@@ -605,6 +615,8 @@ struct UsageCase {
   std::function<QStringList(const VariablesFixture&)> arguments;
   const char* message;
 };
+
+void PrintTo(const UsageCase& row, std::ostream* out) { *out << row.label; }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -665,6 +677,8 @@ struct NoDisplayCase {
   int exitStatus;
   const char* said;  // on standard output and error together
 };
+
+void PrintTo(const NoDisplayCase& row, std::ostream* out) { *out << row.label; }
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -816,6 +830,8 @@ struct DamageCase {
   std::function<void(QByteArray&)> damage;
 };
 
+void PrintTo(const DamageCase& row, std::ostream* out) { *out << row.label; }
+
 // The program header of the loadable segment that reaches furthest into the file.
 Elf64_Phdr* lastLoadSegment(QByteArray& bytes) {
   auto* header = reinterpret_cast<Elf64_Ehdr*>(bytes.data());
@@ -893,6 +909,43 @@ TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusTh
   EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
   EXPECT_EQ(failureLine(run), "logging-page-preview: the page threw an exception of unknown type");
   EXPECT_EQ(file.current(), file.original());
+}
+
+// What the throwing module's page does at load, for the runs while it lives.
+class ThrowingPageAction {
+ public:
+  explicit ThrowingPageAction(const QByteArray& action) {
+    qputenv("LOGGING_THROWING_PAGE", action);
+  }
+  ~ThrowingPageAction() { qunsetenv("LOGGING_THROWING_PAGE"); }
+  ThrowingPageAction(const ThrowingPageAction&) = delete;
+  ThrowingPageAction& operator=(const ThrowingPageAction&) = delete;
+};
+
+TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndItsMessage) {
+  VariablesFixture file;
+  const ThrowingPageAction action("standard");
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: the page failed: the page's own failure");
+  EXPECT_EQ(file.current(), file.original());
+}
+
+// The file is seen before the first page loads; a change made while the pages
+// run is someone else's, kept, and the run fails.
+TEST(PreviewProcessTest, ApplyOverAFileChangedWhileThePagesRanWritesNothingWithStatusOne) {
+  VariablesFixture file;
+  const ThrowingPageAction action("append:" + QFile::encodeName(file.path()));
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: " + file.path() +
+                                  ": changed since the preview read it; nothing written, so "
+                                  "that the change is not lost");
+  EXPECT_FALSE(run.err.contains("saved:")) << run.err.toStdString();
+  EXPECT_EQ(file.current(), file.original() + QByteArray(4, '\n'))
+      << "not theirs, one line per page";
 }
 
 // Values under "Logging" in a variable without the group: the page of such a
@@ -1003,3 +1056,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChangeLinesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "DryRun" : "Apply");
                          });
+
+// The last variable's changes are told as every other's.
+TEST(ChangeLinesOfTheLastVariableTest, AreToldToo) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("dataType": "FixedText", "groups": [],)",
+                R"("dataType": "Float64", "groups": ["Logging"],)");
+  bytes.replace(R"("Other:Note": "kept as it is")",
+                R"("Other:Note": "kept as it is", "Logging:LogData": true,)"
+                R"( "Logging:LogEvents": true, "Logging:ValueRes": 0.1, "Logging:Deadband": 0.7)");
+  file.replace(bytes);
+  ASSERT_NE(file.original(), VariablesFixture().original());
+
+  const Outcome run = runPreview({"--variables", file.path(), "--dry-run"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{"Recipe.Header: Logging:LogEvents added true",
+                                "Station.Code: Logging:Deadband 0.7 -> 0.7000000000000001"}))
+      << run.err.toStdString();
+}
