@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   runOffscreenWithoutWindow(argc, argv);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LOGGING_VERSION));
   try {
     return run(fileArguments(argc, argv));
   } catch (const PreviewError& failure) {

@@ -11,6 +11,7 @@
 
 #include "preview/file/BesideNames.h"
 #include "preview/file/FileName.h"
+#include "preview/file/FileReplacement.h"
 #include "preview/file/PreviewError.h"
 
 namespace zu::preview {
@@ -91,6 +92,11 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState*
     fail(path, action, tooLarge(limit));
   }
   return bytes;
+}
+
+void FileAccess::replace(const QString& path, const QByteArray& bytes) {
+  FileReplacement replacement(path);
+  replacement.commit(bytes, replacement.current());
 }
 
 void FileAccess::makeFolders(const QString& path) {

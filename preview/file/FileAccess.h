@@ -21,6 +21,10 @@ class FileAccess {
   // device never blocks or floods the program. seen, where given, gets the
   // state of the file that was read, from the descriptor it was read through.
   static QByteArray readRegular(const QString& path, qint64 limit, FileState* seen = nullptr);
+  // Replaces the regular file at path, or at the end of a link there, as
+  // FileReplacement does: one replacement at a time, atomic, durable, with
+  // what the old file carried.
+  static void replace(const QString& path, const QByteArray& bytes);
   // Makes the folder and those above it that are missing, as mkdir -p does.
   static void makeFolders(const QString& path);
   // Writes a new file beside path and renames it to path: whatever is in its

@@ -18,10 +18,11 @@ bool OutputFile::write(const VariablesDocument& document) {
     seen = now;
     return false;
   }
-  if (VariablesFile::holds(filePath, document)) {
+  const std::optional<QByteArray> text = VariablesFile::textToWrite(document, filePath);
+  if (!text) {
     return true;
   }
-  if (!replacement.commit(VariablesFile::toJson(document), seen, beforeReplace)) {
+  if (!replacement.commit(*text, seen, beforeReplace)) {
     seen = replacement.current();
     return false;
   }
