@@ -136,6 +136,9 @@ bool PreviewOptions::opensDialog(const QStringList& arguments) {
 
 bool PreviewOptions::runsWithoutWindow(const QStringList& arguments) {
   OptionTable table;
+  // Qt's own options are single-dash words (-reverse, -style): read as one
+  // option each, not as letters, so that -reverse is no -v.
+  table.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   // Fails on an option it does not know, but takes every one it knows.
   table.parser.parse(arguments);
   return table.asksForHelp() || table.read().headless();

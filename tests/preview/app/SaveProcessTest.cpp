@@ -216,34 +216,36 @@ TEST_P(DeadDisplayTest, RunWithoutAWindowNeedsNoDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DeadDisplayTest,
-    ::testing::Values(DeadDisplayCase{"Apply",
-                                      [](const VariablesFixture& file) {
-                                        return QStringList{"--variables", file.path(), "--apply"};
-                                      },
-                                      "saved: "},
-                      DeadDisplayCase{"DryRun",
-                                      [](const VariablesFixture& file) {
-                                        return QStringList{"--variables", file.path(), "--dry-run"};
-                                      },
-                                      "dry run: nothing written"},
-                      DeadDisplayCase{"Print",
-                                      [](const VariablesFixture& file) {
-                                        return QStringList{"--variables", file.path(), "--print"};
-                                      },
-                                      "\"variables\""},
-                      DeadDisplayCase{"Screenshot",
-                                      [](const VariablesFixture& file) {
-                                        return QStringList{"--variables", file.path(),
-                                                           "--screenshot",
-                                                           file.folder() + "/shots"};
-                                      },
-                                      "screenshot: "},
-                      DeadDisplayCase{"ApplyWithQtsOwnOptions",
-                                      [](const VariablesFixture& file) {
-                                        return QStringList{"-style",      "fusion",    "-reverse",
-                                                           "--variables", file.path(), "--apply"};
-                                      },
-                                      "saved: "}),
+    ::testing::Values(
+        DeadDisplayCase{"Apply",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--apply"};
+                        },
+                        "saved: "},
+        DeadDisplayCase{"DryRun",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--dry-run"};
+                        },
+                        "dry run: nothing written"},
+        DeadDisplayCase{"Print",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--print"};
+                        },
+                        "\"variables\""},
+        DeadDisplayCase{"Screenshot",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--screenshot",
+                                             file.folder() + "/shots"};
+                        },
+                        "screenshot: "},
+        DeadDisplayCase{"ApplyWithQtsOwnOptions",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"-style",      "fusion",    "-reverse",
+                                             "--variables", file.path(), "--apply"};
+                        },
+                        "saved: "},
+        DeadDisplayCase{"Version", [](const VariablesFixture&) { return QStringList{"--version"}; },
+                        "logging-page-preview "}),
     [](const ::testing::TestParamInfo<DeadDisplayCase>& info) {
       return std::string(info.param.label);
     });
@@ -252,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 // display it is given, never offscreen where nobody could close it.
 TEST(SaveProcessTest, DialogWithQtsOwnOptionsUsesTheDisplay) {
   VariablesFixture file;
-  const SaveRun run = runPreview({"-style", "fusion", "--variables", file.path()}, deadDisplay);
+  const SaveRun run =
+      runPreview({"-style", "fusion", "-reverse", "--variables", file.path()}, deadDisplay);
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_THAT(run.err.toStdString(), HasSubstr("could not connect to display :64999"));
 }
