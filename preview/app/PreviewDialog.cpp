@@ -10,12 +10,16 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "preview/app/ButtonTabOrder.h"
 #include "preview/changes/ChangesView.h"
+#include "preview/changes/DataTypeSwitch.h"
 #include "preview/file/PreviewError.h"
 #include "preview/module/PageStack.h"
+#include "preview/services/CaptionBuddies.h"
 #include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
@@ -60,10 +64,9 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
   trackers.resize(sets.size());
   pending.resize(sets.size());
   askDiscard = [this] {
-    return QMessageBox::question(this, tr("Discard changes"),
-                                 tr("Discard the changes that are not saved?"),
-                                 QMessageBox::Discard | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Discard;
+    return QMessageBox::question(
+        this, tr("Unsaved changes"), tr("Save the changes before closing?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
   };
   buildWidgets(module.title());
   connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
@@ -83,6 +86,7 @@ PreviewDialog::~PreviewDialog() {
 void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableList = new QListWidget();
   variableList->setObjectName(QStringLiteral("variables"));
+  variableList->setAccessibleName(tr("Variables"));
   for (const VariableRecord& variable : saved.variables) {
     variableList->addItem(variable.name);
   }
@@ -110,6 +114,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   tabs->addTab(pageStack, pageTitle);
 
   changesView = new ChangesView();
+  changesView->setAccessibleName(tr("Changes"));
   auto* changesBox = new QGroupBox(tr("Changes"));
   auto* changesLayout = new QVBoxLayout(changesBox);
   changesLayout->addWidget(changesView);
@@ -137,7 +142,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
-  resize(1080, 440);
+  fitOnScreen();
+  wheelGuard.guard(this);
 
   connect(variableList, &QListWidget::currentRowChanged, this,
           [this](int row) { guarded([this, row] { showVariable(row); }); });
@@ -146,6 +152,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
     if (current >= 0) {
       groupEnabled[static_cast<std::size_t>(current)] = checked;
+      slotFor(current).container()->setEnabled(checked);
       guarded([this] { updateChanges(current); });
     }
   });
@@ -160,6 +167,13 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
+}
+
+// The size it asks for, within the room the screen leaves it.
+void PreviewDialog::fitOnScreen() {
+  const QSize wanted(1080, 440);
+  const QSize room = screen()->availableGeometry().size() * 9 / 10;
+  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 template <typename Action>
@@ -194,6 +208,8 @@ PageSlot& PreviewDialog::slotFor(int index) {
     tracker = std::make_unique<ChangeTracker>(*pageSlot, types, variableName(index));
     connect(tracker.get(), &ChangeTracker::edited, this,
             [this, index] { guarded([this, index] { updateChanges(index); }); });
+    CaptionBuddies::pair(pageSlot->container());
+    wheelGuard.guard(pageSlot->container());
     tracker->takeBaseline(groupEnabled[static_cast<std::size_t>(index)]);
     refreshChanges(index);
     showPendingState();
@@ -209,6 +225,7 @@ void PreviewDialog::showVariable(int index) {
   PageSlot& pageSlot = slotFor(index);
   pageStack->showPage(pageSlot.container());
   tabIntoPage(tabs, pageSlot.container());
+  pageSlot.container()->setEnabled(groupEnabled[static_cast<std::size_t>(index)]);
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
@@ -224,10 +241,9 @@ void PreviewDialog::chooseDataType(int selectorIndex) {
   if (current < 0 || selectorIndex < 0) {
     return;
   }
-  PageSlot& pageSlot = slotFor(current);
-  trackers[static_cast<std::size_t>(current)]->quietly([&] {
-    pageSlot.changeDataType(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)});
-  });
+  const auto index = static_cast<std::size_t>(current);
+  DataTypeSwitch::to(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)},
+                     slotFor(current), *trackers[index], saved.variables[index].properties);
   updateChanges(current);
 }
 
@@ -246,8 +262,19 @@ void PreviewDialog::pressOk() {
 
 void PreviewDialog::reject() {
   guarded([this] { updateAllChanges(); });
-  if (userChangesPending() && !askDiscard()) {
-    return;
+  if (userChangesPending()) {
+    const QMessageBox::StandardButton answer = askDiscard();
+    if (answer == QMessageBox::Save) {
+      guarded([this] {
+        if (apply()) {
+          accept();
+        }
+      });
+      return;
+    }
+    if (answer != QMessageBox::Discard) {
+      return;
+    }
   }
   QDialog::reject();
 }
@@ -321,9 +348,20 @@ void PreviewDialog::refreshAllChanges() {
 void PreviewDialog::showPendingState() {
   const bool any = std::any_of(pending.begin(), pending.end(),
                                [](const std::vector<PropertyChange>& one) { return !one.empty(); });
-  buttons->button(QDialogButtonBox::Apply)->setEnabled(any);
-  buttons->button(QDialogButtonBox::Reset)
-      ->setEnabled(current >= 0 && !pending[static_cast<std::size_t>(current)].empty());
+  const bool resettable = current >= 0 && userChangesPending(current);
+  QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
+  QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
+  keepFocusOffDisabled(applyButton, any);
+  keepFocusOffDisabled(resetButton, resettable);
+  applyButton->setEnabled(any);
+  resetButton->setEnabled(resettable);
+  ButtonTabOrder::place(changesView, buttons, variableList);
+}
+
+void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
+  if (!enabled && button->hasFocus()) {
+    buttons->button(QDialogButtonBox::Ok)->setFocus(Qt::TabFocusReason);
+  }
 }
 
 std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
@@ -335,7 +373,17 @@ std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
 }
 
 bool PreviewDialog::userChangesPending() const {
-  const std::vector<PropertyChange> changes = pendingChanges();
+  for (int index = 0; index < variableCount(); ++index) {
+    if (userChangesPending(index)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reset would change what the user sees only where the user changed something.
+bool PreviewDialog::userChangesPending(int index) const {
+  const std::vector<PropertyChange>& changes = pending[static_cast<std::size_t>(index)];
   return std::any_of(changes.begin(), changes.end(),
                      [](const PropertyChange& change) { return !change.byPage; });
 }

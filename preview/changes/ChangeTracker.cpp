@@ -35,10 +35,11 @@ void ChangeTracker::reload(bool enabled) {
 
 void ChangeTracker::loadDefaults(bool enabled) {
   const PreviewPropertySet& set = slot.propertySet();
-  auto empty =
+  auto defaults =
       std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), PropertyValues());
-  quietly([&] { slot.loadFrom(*empty); });
-  emptySet = std::move(empty);
+  slot.saveNewPageInto(*defaults);
+  quietly([&] { slot.loadFrom(*defaults); });
+  defaultsSet = std::move(defaults);
   update(enabled);
 }
 

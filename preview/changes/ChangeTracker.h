@@ -34,8 +34,10 @@ class ChangeTracker : public QObject {
 
   // The page loaded again from the variable's set, as after opening it.
   void reload(bool enabled);
-  // The page loaded from a set with the variable's type and groups but no
-  // values, so that it shows the defaults it gives absent properties.
+  // The page loaded from what a new page of its module, loaded from a set with
+  // the variable's type and groups but no values, writes: so it shows exactly
+  // the defaults a new page shows, wherever a load into a page that shows
+  // something already would keep it.
   void loadDefaults(bool enabled);
   // A call of the host's own into the page; the widget changes it makes are not
   // edits, and the widgets it adds are followed from then on.
@@ -59,7 +61,7 @@ class ChangeTracker : public QObject {
   QString name;
   WidgetEditWatcher watcher;
   // Kept while the page may still hold it from its last load.
-  std::unique_ptr<PreviewPropertySet> emptySet;
+  std::unique_ptr<PreviewPropertySet> defaultsSet;
   VariableRecord atLoad;
   VariableRecord written;
   int saves = 0;
