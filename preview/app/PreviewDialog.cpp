@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -100,11 +101,11 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   for (const DataTypeInfo& info : types.all()) {
     dataTypeSelector->addItem(info.name);
   }
-  enabledBox = new QCheckBox(tr("Keep the Logging group"));
+  enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
 
   auto* variableForm = new QFormLayout();
-  variableForm->addRow(tr("Data type:"), dataTypeSelector);
+  variableForm->addRow(tr("&Data type:"), dataTypeSelector);
   variableForm->addRow(QString(), enabledBox);
 
   pageStack = new PageStack();
@@ -137,6 +138,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
                                  QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
                                  QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Help);
 
+  giveMnemonics();
+
   auto* layout = new QVBoxLayout();
   layout->addLayout(columns, 1);
   layout->addWidget(status);
@@ -167,6 +170,17 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, [this] { guarded([this] { showHelp(); }); });
+}
+
+// OK and Cancel have Enter and Escape; the other buttons a letter of their
+// own, none of them one of the data type's or the group box's.
+void PreviewDialog::giveMnemonics() {
+  buttons->button(QDialogButtonBox::Apply)->setText(tr("&Apply"));
+  buttons->button(QDialogButtonBox::Reset)->setText(tr("&Reset"));
+  buttons->button(QDialogButtonBox::RestoreDefaults)->setText(tr("Restore De&faults"));
+  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
 }
 
 // The size it asks for, within the room the screen leaves it.

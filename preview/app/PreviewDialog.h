@@ -77,6 +77,7 @@ class PreviewDialog : public QDialog {
 
  private:
   void buildWidgets(const QString& pageTitle);
+  void giveMnemonics();
   void showVariable(int index);
   void chooseDataType(int selectorIndex);
   void showHelp();

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -762,7 +763,7 @@ class UserPathsTest : public ChangesTest {
   // One notch of a mouse wheel over the widget's middle; down moves a combo
   // to its next entry and a spin box one step down.
   static void wheel(QWidget* widget, bool down) {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPoint at(widget->width() / 2, widget->height() / 2);
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
@@ -1174,3 +1175,53 @@ TEST_F(UserPathsTest, TheVariableListAndTheChangesViewHaveNames) {
   EXPECT_EQ(heardName(dialog->findChild<QListWidget*>(QStringLiteral("variables"))), "Variables");
   EXPECT_EQ(heardName(dialog->findChild<ChangesView*>()), "Changes");
 }
+
+// The preview's own controls are reached with Alt and a letter, and F1 asks
+// the page for its help wherever the focus is.
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  std::function<bool(PreviewDialog&)> done;
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
+class KeyTest : public UserPathsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, KeyReachesItsControl) {
+  auto dialog = openActive();
+  tick(eventsBox(*dialog));
+  settle();
+  dialog->findChild<QListWidget*>(QStringLiteral("variables"))->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
+  // A mnemonic clicks its button the way a mouse would, after a short show of it pressed.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return GetParam().done(*dialog); }, 5000));
+}
+
+bool focusIsOn(PreviewDialog& dialog, const QString& name) {
+  QWidget* widget = QApplication::focusWidget();
+  return widget != nullptr && (widget->objectName() == name ||
+                               widget->parentWidget() == dialog.findChild<QWidget*>(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    ::testing::Values(
+        KeyCase{"AltD_DataType", Qt::Key_D, Qt::AltModifier,
+                [](PreviewDialog& dialog) { return focusIsOn(dialog, "dataType"); }},
+        KeyCase{"AltK_KeepTheGroup", Qt::Key_K, Qt::AltModifier,
+                [](PreviewDialog& dialog) {
+                  return !dialog.findChild<QCheckBox*>(QStringLiteral("groupEnabled"))->isChecked();
+                }},
+        KeyCase{"AltA_Apply", Qt::Key_A, Qt::AltModifier,
+                [](PreviewDialog& dialog) { return dialog.statusText().startsWith("Saved to"); }},
+        KeyCase{"AltR_Reset", Qt::Key_R, Qt::AltModifier,
+                [](PreviewDialog& dialog) { return dialog.pendingChanges().empty(); }},
+        KeyCase{"AltF_RestoreDefaults", Qt::Key_F, Qt::AltModifier,
+                [](PreviewDialog& dialog) { return dialog.pendingChanges().size() == 2; }},
+        KeyCase{"AltH_Help", Qt::Key_H, Qt::AltModifier,
+                [](PreviewDialog& dialog) { return dialog.helpViewer().requests().size() == 1; }},
+        KeyCase{"F1_Help", Qt::Key_F1, Qt::NoModifier,
+                [](PreviewDialog& dialog) { return dialog.helpViewer().requests().size() == 1; }}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
