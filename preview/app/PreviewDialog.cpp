@@ -168,6 +168,10 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
           [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(changesView, &ChangesView::editorChosen, this, [this](int index, QWidget* editor) {
+    selectVariable(index);
+    editor->setFocus(Qt::OtherFocusReason);
+  });
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
   auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
@@ -341,6 +345,9 @@ void PreviewDialog::refreshChanges(int index) {
   pending[place] = trackers[place] ? trackers[place]->changesFrom(saved.variables[place])
                                    : std::vector<PropertyChange>();
   changesView->showVariableChanges(index, pending[place]);
+  if (trackers[place]) {
+    trackers[place]->markEditors(pending[place]);
+  }
   const bool marked = !pending[place].empty();
   const QString name = variableName(index);
   QListWidgetItem* item = variableList->item(index);

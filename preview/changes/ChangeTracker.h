@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "preview/changes/EditorMap.h"
+#include "preview/changes/EditorMarks.h"
 #include "preview/changes/PropertyChange.h"
 #include "preview/changes/WidgetEditWatcher.h"
 #include "preview/file/DataTypeTable.h"
@@ -27,8 +29,12 @@ class ChangeTracker : public QObject {
   void takeBaseline(bool enabled);
   // Saves into a fresh scratch copy: the page's widgets as they are now.
   void update(bool enabled);
-  // Each of the page's pending changes against the variable as stored.
+  // Each of the page's pending changes against the variable as stored, in the
+  // page's terms where the editor that writes it is known, in the page's order.
   std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;
+  // Marks at the page's editors whose values these changes would write.
+  void markEditors(const std::vector<PropertyChange>& changes) { marks.show(changes); }
+  const EditorMap& editors() const { return map; }
   // What a save would write now, as of the last update.
   const VariableRecord& toBeWritten() const { return written; }
 
@@ -60,6 +66,8 @@ class ChangeTracker : public QObject {
   const DataTypeTable& types;
   QString name;
   WidgetEditWatcher watcher;
+  EditorMap map;
+  EditorMarks marks;
   // Kept while the page may still hold it from its last load.
   std::unique_ptr<PreviewPropertySet> defaultsSet;
   VariableRecord atLoad;

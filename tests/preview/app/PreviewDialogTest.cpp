@@ -30,6 +30,7 @@
 #include "preview/app/PreviewDialog.h"
 #include "preview/changes/ChangeTracker.h"
 #include "preview/changes/ChangesView.h"
+#include "preview/changes/EditorMarks.h"
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
@@ -508,8 +509,10 @@ TEST_F(ChangesTest, ApplyOnlyWhileAClickedBoxWouldChangeSomething) {
   EXPECT_FALSE(changes[0].byPage);
   ASSERT_EQ(view(*dialog).userSection()->childCount(), 1);
   const QTreeWidgetItem* row = view(*dialog).userSection()->child(0);
+  // In the page's terms, with the property and its values as written in the tooltip.
   EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
-            QStringList({"Tank.Level", "Logging:LogEvents", "true", "false"}));
+            QStringList({"Tank.Level", "Log Alarms & Events", "on", "off"}));
+  EXPECT_EQ(row->toolTip(1), "Logging:LogEvents: true → false");
   EXPECT_EQ(view(*dialog).pageSection()->childCount(), 0);
   EXPECT_EQ(listed(*dialog, 0), "Tank.Level *");
 
@@ -1225,3 +1228,70 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F1_Help", Qt::Key_F1, Qt::NoModifier,
                 [](PreviewDialog& dialog) { return dialog.helpViewer().requests().size() == 1; }}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The Changes view in the page's terms: the caption of the editor that
+// writes the property, the values as it shows them, rows in the page's order,
+// and a click on a row takes the focus to its editor.
+TEST_F(UserPathsTest, ChangesAreToldInThePagesTermsAndLeadToTheirEditors) {
+  auto dialog = openActive();
+  QDoubleSpinBox* deadband = deadbandBox(*dialog);
+  QTest::keyClick(deadband, Qt::Key_Up);
+  QTest::keyClick(deadband, Qt::Key_Up);
+  settle();
+  tick(eventsBox(*dialog));
+  settle();
+  const QTreeWidgetItem* section = view(*dialog).userSection();
+  ASSERT_EQ(section->childCount(), 2);
+  const auto texts = [](const QTreeWidgetItem* row) {
+    return QStringList({row->text(1), row->text(2), row->text(3)});
+  };
+  EXPECT_EQ(texts(section->child(0)), QStringList({"Log Alarms & Events", "on", "off"}));
+  EXPECT_EQ(texts(section->child(1)), QStringList({"Value Deadband", "5.00 %", "7.00 %"}));
+  EXPECT_EQ(section->child(1)->toolTip(2), "Logging:Deadband: 0.05 → 0.07");
+
+  dialog->findChild<QListWidget*>(QStringLiteral("variables"))->setFocus();
+  ChangesView& changes = view(*dialog);
+  const QRect place = changes.visualItemRect(section->child(1));
+  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  EXPECT_EQ(focused(), deadband);
+
+  // From another variable's page, the row brings its page back first.
+  selectVariable(*dialog, "Batch.Comment");
+  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    changes.visualItemRect(section->child(0)).center());
+  EXPECT_EQ(dialog->windowTitle(), "Properties of Tank.Level");
+  EXPECT_EQ(focused(), eventsBox(*dialog));
+}
+
+// An editor whose value a save would write over the stored one is marked, and
+// loses the mark, its palette as before, once its value is the stored one again.
+TEST_F(UserPathsTest, AnEditorIsMarkedWhileItsValueDiffersFromTheStoredOne) {
+  auto dialog = openActive();
+  QDoubleSpinBox* deadband = deadbandBox(*dialog);
+  const QPalette own = deadband->palette();
+  QTest::keyClick(deadband, Qt::Key_Up);
+  settle();
+  EXPECT_TRUE(zu::preview::EditorMarks::isMarked(deadband));
+  EXPECT_NE(deadband->palette(), own);
+  EXPECT_FALSE(zu::preview::EditorMarks::isMarked(eventsBox(*dialog)));
+  EXPECT_TRUE(deadband->toolTip().contains("5.00 %")) << deadband->toolTip().toStdString();
+  QTest::keyClick(deadband, Qt::Key_Down);
+  settle();
+  EXPECT_FALSE(zu::preview::EditorMarks::isMarked(deadband));
+  EXPECT_EQ(deadband->palette(), own);
+}
+
+// The same for a page of other widget classes and another layout.
+TEST_F(UserPathsTest, APageOfOtherWidgetsIsToldAndMarkedInItsTermsToo) {
+  static const PageModule spinBoxPage(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
+  auto dialog = open(false, spinBoxPage);
+  QSpinBox* count = page(*dialog)->findChild<QSpinBox*>();
+  ASSERT_NE(count, nullptr);
+  QTest::keyClick(count, Qt::Key_Up);
+  settle();
+  EXPECT_TRUE(zu::preview::EditorMarks::isMarked(count));
+  const QTreeWidgetItem* section = view(*dialog).userSection();
+  ASSERT_EQ(section->childCount(), 1);
+  EXPECT_EQ(QStringList({section->child(0)->text(1), section->child(0)->text(3)}),
+            QStringList({"Count", "4"}));
+}
