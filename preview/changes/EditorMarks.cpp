@@ -47,8 +47,8 @@ void EditorMarks::show(const std::vector<PropertyChange>& changes) {
 void EditorMarks::mark(QWidget* editor, const QString& stored) {
   QPalette palette = editor->palette();
   const QColor highlight = palette.color(QPalette::Highlight);
-  palette.setColor(QPalette::Base, blend(palette.color(QPalette::Base), highlight, 0.3));
-  palette.setColor(QPalette::Button, blend(palette.color(QPalette::Button), highlight, 0.3));
+  palette.setColor(QPalette::Base, blend(palette.color(QPalette::Base), highlight, 0.18));
+  palette.setColor(QPalette::Button, blend(palette.color(QPalette::Button), highlight, 0.18));
   palette.setColor(QPalette::WindowText, highlight);
   editor->setPalette(palette);
   editor->setToolTip(QObject::tr("Changed; stored: %1").arg(stored));
