@@ -29,7 +29,7 @@ void ChangeTracker::takeBaseline(bool enabled) {
 
 // Whatever changed since the last save is the doing of the editors touched since.
 void ChangeTracker::update(bool enabled) {
-  const VariableRecord before = written;
+  const VariableRecord before = std::move(written);
   written = scratchSave(enabled);
   map.learn(watcher.takeTouched(), before, written);
 }
