@@ -155,8 +155,10 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
     if (current >= 0) {
       groupEnabled[static_cast<std::size_t>(current)] = checked;
-      slotFor(current).container()->setEnabled(checked);
-      guarded([this] { updateChanges(current); });
+      guarded([this, checked] {
+        slotFor(current).container()->setEnabled(checked);
+        updateChanges(current);
+      });
     }
   });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
