@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "preview/app/ButtonTabOrder.h"
+#include "preview/app/PendingMark.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/DataTypeSwitch.h"
 #include "preview/file/PreviewError.h"
@@ -89,7 +90,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableList->setObjectName(QStringLiteral("variables"));
   variableList->setAccessibleName(tr("Variables"));
   for (const VariableRecord& variable : saved.variables) {
-    variableList->addItem(variable.name);
+    variableList->addItem(
+        new QListWidgetItem(PendingMark::icon(variableList->palette(), false), variable.name));
   }
   variableList->setMaximumWidth(200);
   // One row's height for all, so that marking a variable does not measure
@@ -351,12 +353,10 @@ void PreviewDialog::refreshChanges(int index) {
     trackers[place]->markEditors(pending[place]);
   }
   const bool marked = !pending[place].empty();
-  const QString name = variableName(index);
   QListWidgetItem* item = variableList->item(index);
-  item->setText(marked ? QStringLiteral("%1 *").arg(name) : name);
-  QFont font = item->font();
-  font.setBold(marked);
-  item->setFont(font);
+  item->setText(PendingMark::text(variableName(index), marked));
+  item->setFont(PendingMark::font(item->font(), marked));
+  item->setIcon(PendingMark::icon(variableList->palette(), marked));
 }
 
 void PreviewDialog::refreshAllChanges() {

@@ -1295,3 +1295,20 @@ TEST_F(UserPathsTest, APageOfOtherWidgetsIsToldAndMarkedInItsTermsToo) {
   EXPECT_EQ(QStringList({section->child(0)->text(1), section->child(0)->text(3)}),
             QStringList({"Count", "4"}));
 }
+
+// The list marks a variable with changes pending by a leading icon as well,
+// which stays in sight where a narrow list elides the end of the name.
+TEST_F(UserPathsTest, PendingMarkIsALeadingIconThatSurvivesEliding) {
+  auto dialog = open();
+  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("variables"));
+  const QIcon unmarked = list->item(0)->icon();
+  tick(eventsBox(*dialog));
+  settle();
+  const QIcon marked = list->item(0)->icon();
+  ASSERT_FALSE(marked.isNull());
+  EXPECT_NE(marked.pixmap(16).toImage(), unmarked.pixmap(16).toImage());
+  EXPECT_EQ(list->item(1)->icon().pixmap(16).toImage(), unmarked.pixmap(16).toImage());
+  // Unmarked rows keep the icon's room, so that a mark does not shift the name.
+  EXPECT_EQ(list->visualItemRect(list->item(0)).height(),
+            list->visualItemRect(list->item(1)).height());
+}
