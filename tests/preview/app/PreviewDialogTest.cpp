@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ostream>
 
 #include <QAccessible>
 #include <QApplication>
@@ -302,6 +303,10 @@ struct SwitchCase {
   const char* paneAfter;
 };
 
+void PrintTo(const SwitchCase& row, std::ostream* out) {
+  *out << row.variable << " to " << row.newType;
+}
+
 class TypeSwitchTest : public PreviewDialogTest,
                        public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -333,6 +338,10 @@ struct HelpCase {
   bool managerTool;
   const char* helpFile;
 };
+
+void PrintTo(const HelpCase& row, std::ostream* out) {
+  *out << (row.managerTool ? "manager tool" : "dialog");
+}
 
 class HelpTest : public PreviewDialogTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -598,6 +607,8 @@ struct DefaultsCase {
   const char* variable;
   std::vector<const char*> changes;
 };
+
+void PrintTo(const DefaultsCase& row, std::ostream* out) { *out << row.variable; }
 
 class DefaultsTest : public ChangesTest, public ::testing::WithParamInterface<DefaultsCase> {};
 
