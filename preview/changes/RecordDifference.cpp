@@ -17,12 +17,7 @@ class Collector {
 
   void add(const QString& subject, std::optional<QString> before, std::optional<QString> after) {
     if (before != after) {
-      PropertyChange change;
-      change.variable = variable;
-      change.subject = subject;
-      change.before = std::move(before);
-      change.after = std::move(after);
-      changes.push_back(std::move(change));
+      changes.push_back(PropertyChange{variable, subject, std::move(before), std::move(after)});
     }
   }
 
