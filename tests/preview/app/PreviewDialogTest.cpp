@@ -35,6 +35,7 @@
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
+#include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
@@ -48,6 +49,7 @@ using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
 using zu::preview::VariablesFile;
+using zu::testing::HeldLock;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::VariablesFixture;
 
@@ -256,6 +258,30 @@ TEST_F(PreviewDialogTest, OkOverAFileChangedMeanwhileWritesOnlyWhenPressedAgain)
 
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+}
+
+// While another preview saves the file, Apply writes nothing: the status
+// line names the lock and the change stays pending; once the lock is free,
+// Apply writes it.
+TEST_F(PreviewDialogTest, ApplyWhileAnotherPreviewSavesKeepsTheChangePending) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  QCoreApplication::processEvents();
+  {
+    const HeldLock lock(file.path());
+    ASSERT_TRUE(lock.held());
+    press(*dialog, QDialogButtonBox::Apply);
+    EXPECT_NE(
+        dialog->statusText().indexOf(
+            file.path() + QStringLiteral(": another preview is saving it (") + lock.lockPath()),
+        -1)
+        << dialog->statusText().toStdString();
+    EXPECT_EQ(file.current(), file.original());
+    EXPECT_TRUE(
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled());
+  }
+  press(*dialog, QDialogButtonBox::Apply);
   EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
 }
 
