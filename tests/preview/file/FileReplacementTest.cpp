@@ -195,6 +195,50 @@ TEST(FileReplacementTest, LockFileOfARunThatEndedDoesNotBlock) {
   EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
 }
 
+// What a file of the lock's name may hold when a preview left it: its
+// holder's process id, or nothing where it was killed before writing it.
+struct LockFileCase {
+  const char* name;
+  QByteArray bytes;
+  bool takenOver;
+};
+
+void PrintTo(const LockFileCase& lockCase, std::ostream* out) { *out << lockCase.name; }
+
+class LockFileLookAlikeTest : public ::testing::TestWithParam<LockFileCase> {};
+
+// A file of the lock's name that is no preview's lock, such as a variables
+// file of that name, is neither emptied nor removed: the save stops.
+TEST_P(LockFileLookAlikeTest, OnlyAPreviewsLockFileIsTakenOver) {
+  VariablesFixture file;
+  const QByteArray lockPath = QFile::encodeName(file.path() + ".lock");
+  writeBytes(lockPath, GetParam().bytes);
+  OutputFile output(file.path());
+  try {
+    EXPECT_TRUE(output.write(editedDocument(file)));
+    EXPECT_TRUE(GetParam().takenOver) << "a file that is no lock was taken as one";
+    EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
+  } catch (const PreviewError& failure) {
+    EXPECT_FALSE(GetParam().takenOver) << failure.what();
+    EXPECT_EQ(failure.message(), file.path() + ": cannot write: " + file.path() +
+                                     ".lock is there and is no preview's lock file; it is kept "
+                                     "and nothing written");
+    EXPECT_EQ(bytesOf(lockPath), GetParam().bytes);
+    EXPECT_EQ(file.current(), file.original());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LockFileLookAlikeTest,
+    ::testing::Values(LockFileCase{"Empty", "", true}, LockFileCase{"ProcessId", "4242\n", true},
+                      LockFileCase{"ProcessIdWithoutLineEnd", "4242", true},
+                      LockFileCase{"VariablesText", "{\"dataTypes\": [], \"variables\": []}\n",
+                                   false},
+                      LockFileCase{"Words", "do not remove\n", false},
+                      LockFileCase{"TwoNumbers", "42\n43\n", false},
+                      LockFileCase{"NumberTooLongForAProcessId", QByteArray(30, '7'), false}),
+    [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.name; });
+
 TEST(FileReplacementTest, LockHeldElsewhereRefusesWithTheLockFileNamed) {
   VariablesFixture file;
   const HeldLock lock(file.path());
