@@ -286,9 +286,7 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
     return reading.finish(root);
   } catch (const JsonReader::SyntaxError& syntax) {
     throw PreviewError(QStringLiteral("%1: not valid JSON at offset %2: %3")
-                           .arg(origin)
-                           .arg(syntax.offset)
-                           .arg(syntax.words),
+                           .arg(origin, QString::number(syntax.offset), syntax.words),
                        PreviewError::kFileStatus);
   } catch (const ShapeError& shape) {
     const QString place = shape.place.isEmpty() ? QStringLiteral("the top level") : shape.place;

@@ -353,4 +353,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// A file's name is the user's: its "%1" is no place for the message's parts.
+class PercentInTheNameTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(PercentInTheNameTest, MessageStartsWithTheNameAsGiven) {
+  const QString origin = QStringLiteral("v%1%2%3.json");
+  try {
+    VariablesFile::parse(GetParam().json, origin);
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(), "v%1%2%3.json: " + std::string(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PercentInTheNameTest,
+    ::testing::Values(BadCase{"NotJson", "{\"dataTypes\": [",
+                              "not valid JSON at offset 15: invalid value"},
+                      BadCase{"WrongShape", "[]", "the top level: expected an object"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
