@@ -127,4 +127,23 @@ TEST(PageModuleTest, DefaultIsTheModuleBesideTheProgram) {
             QFileInfo(LOGGING_MODULE_PATH).canonicalFilePath());
 }
 
+// A module named without a folder is the file of that name in the current
+// folder, the one the image check read, not one the loader's search path finds.
+TEST(PageModuleTest, NameWithoutAFolderIsTheFileInTheCurrentFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(LOGGING_MODULE_PATH, dir.filePath("copied.so")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  try {
+    const PageModule module(QStringLiteral("copied.so"));
+    EXPECT_EQ(module.title(), QStringLiteral("Logging"));
+    EXPECT_EQ(QFileInfo(module.fileName()).canonicalFilePath(),
+              QFileInfo(dir.filePath("copied.so")).canonicalFilePath());
+  } catch (const PreviewError& failure) {
+    ADD_FAILURE() << failure.message().toStdString();
+  }
+  QDir::setCurrent(before);
+}
+
 }  // namespace
