@@ -146,4 +146,25 @@ TEST(PageModuleTest, NameWithoutAFolderIsTheFileInTheCurrentFolder) {
   QDir::setCurrent(before);
 }
 
+// The loader would try other names of its own for a file that is not there
+// (lib<name>.so), which no check has read: a module that is not there is
+// refused as that.
+TEST(PageModuleTest, ModuleThatIsNotThereIsRefusedAndNoOtherNameTried) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile other(dir.filePath("libmissing.so"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(moduleBytes().left(2000));
+  other.close();
+  const QString path = dir.filePath("missing.so");
+  try {
+    const PageModule module(path);
+    ADD_FAILURE() << "loaded " << module.fileName().toStdString();
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kModuleStatus);
+    EXPECT_EQ(failure.message().toStdString(),
+              ("cannot load the module " + path + ": No such file or directory").toStdString());
+  }
+}
+
 }  // namespace
