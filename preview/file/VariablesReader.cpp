@@ -119,7 +119,9 @@ int integer(const Json* value, const QString& path) {
   const double whole = value != nullptr && value->isNumber() ? number(*value, path) : 0.5;
   if (whole != std::floor(whole) || whole < std::numeric_limits<int>::min() ||
       whole > std::numeric_limits<int>::max()) {
-    wrongShape(path, QStringLiteral("a whole number"));
+    wrongShape(path, QStringLiteral("a whole number from %1 to %2")
+                         .arg(QString::number(std::numeric_limits<int>::min()),
+                              QString::number(std::numeric_limits<int>::max())));
   }
   return static_cast<int>(whole);
 }
