@@ -376,4 +376,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"WrongShape", "[]", "the top level: expected an object"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
 
+// Nesting far beyond any variables file's few levels: a tree that deep would
+// take the stack its teardown walks.
+struct NestingCase {
+  const char* label;
+  int depth;
+  const char* message;  // after "deep.json: "
+};
+
+void PrintTo(const NestingCase& nesting, std::ostream* out) { *out << nesting.label; }
+
+class NestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(NestingTest, RefusedWithAMessageAndNoCrash) {
+  const QByteArray json = QByteArray(GetParam().depth, '[') + QByteArray(GetParam().depth, ']');
+  try {
+    VariablesFile::parse(json, "deep.json");
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
+    EXPECT_EQ(failure.message().toStdString(), "deep.json: " + std::string(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NestingTest,
+    ::testing::Values(NestingCase{"AtTheLimit", 1000, "the top level: expected an object"},
+                      NestingCase{"OneLevelPastTheLimit", 1001,
+                                  "not valid JSON at offset 1000: nested deeper than 1000 levels"},
+                      NestingCase{"AMillionLevels", 1000000,
+                                  "not valid JSON at offset 1000: nested deeper than 1000 levels"}),
+    [](const ::testing::TestParamInfo<NestingCase>& info) {
+      return std::string(info.param.label);
+    });
+
 }  // namespace
