@@ -471,4 +471,33 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// Every spelling of a folder's name names no file to replace, one that ends
+// in a slash too, which leaves no name within the folder.
+class FolderAsTheOutputTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FolderAsTheOutputTest, RefusedAsNoRegularFile) {
+  VariablesFixture file;
+  const QString folder = file.folder() + "/sub";
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString output = folder + GetParam();
+  OutputFile saving(output);
+  try {
+    saving.write(editedDocument(file));
+    ADD_FAILURE() << "written to " << output.toStdString();
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              (output + ": cannot write: not a regular file").toStdString());
+  }
+  EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, FolderAsTheOutputTest, ::testing::Values("", "/", "/.", "//"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           const std::string spelling = info.param;
+                           return spelling.empty()   ? std::string("Plain")
+                                  : spelling == "/"  ? std::string("TrailingSlash")
+                                  : spelling == "/." ? std::string("Dot")
+                                                     : std::string("TwoSlashes");
+                         });
+
 }  // namespace
