@@ -62,9 +62,11 @@ int FileLock::open(const QString& shownFile, const QString& shownLock) {
     }
   }
   if (opened < 0) {
+    // O_NOFOLLOW's refusal of a link reads as a circle of links.
+    const QString reason = errno == ELOOP ? QStringLiteral("a link is there, which no lock file is")
+                                          : FileAccess::systemReason();
     FileAccess::fail(shownFile, QStringLiteral("cannot write"),
-                     QStringLiteral("cannot make the lock file %1: %2")
-                         .arg(shownLock, FileAccess::systemReason()));
+                     QStringLiteral("cannot make the lock file %1: %2").arg(shownLock, reason));
   }
   return opened;
 }

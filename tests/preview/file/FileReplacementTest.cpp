@@ -239,6 +239,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LockFileCase{"NumberTooLongForAProcessId", QByteArray(30, '7'), false}),
     [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.name; });
 
+// A link at the lock's name is never followed, and the message says what is
+// there rather than the system's words for a circle of links.
+TEST(FileReplacementTest, LinkAtTheLocksNameIsRefusedAsALinkAndItsTargetKept) {
+  VariablesFixture file;
+  const QByteArray target = QFile::encodeName(file.folder() + "/other.txt");
+  writeBytes(target, "keep me\n");
+  ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(file.path() + ".lock").constData()), 0);
+  OutputFile output(file.path());
+  try {
+    output.write(editedDocument(file));
+    ADD_FAILURE() << "written through a link at the lock's name";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              (file.path() + ": cannot write: cannot make the lock file " + file.path() +
+               ".lock: a link is there, which no lock file is")
+                  .toStdString());
+  }
+  EXPECT_EQ(bytesOf(target), "keep me\n");
+  EXPECT_EQ(file.current(), file.original());
+}
+
 TEST(FileReplacementTest, LockHeldElsewhereRefusesWithTheLockFileNamed) {
   VariablesFixture file;
   const HeldLock lock(file.path());
