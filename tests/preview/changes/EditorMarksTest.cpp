@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QSpinBox>
 
 #include "preview/changes/EditorMap.h"
@@ -49,6 +50,17 @@ TEST(EditorMarksTest, ChangeThePageMadeOnItsOwnMarksNothing) {
   marks.show({changeAt(&editor, true)});
   EXPECT_FALSE(EditorMarks::isMarked(&editor));
   EXPECT_EQ(editor.toolTip(), QStringLiteral("Deadband in percent"));
+}
+
+// A check box or checkable group box shows "on" or "off", as the Changes view
+// tells its values.
+TEST(EditorMapTest, CheckableGroupBoxShowsOnOrOff) {
+  QGroupBox group(QStringLiteral("Log data"));
+  group.setCheckable(true);
+  group.setChecked(true);
+  EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("on"));
+  group.setChecked(false);
+  EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("off"));
 }
 
 // Changes are told in the page's order: its editors top to bottom, then left
