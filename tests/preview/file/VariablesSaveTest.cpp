@@ -171,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"({"A:x":1,"A:y":2,"Logging:LogData":true})"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
 
+TEST(VariablesSaveTest, MemberTakenOutBeforeALineBreakLeavesTheLineBreak) {
+  VariablesDocument document = VariablesFile::parse(
+      fileWith("{\"A:a\": true, \"A:b\": false,\n      \"A:c\": 0.5, \"A:d\": 0.25}"), "l.json");
+  document.variables[0].properties.erase("A:b");
+  EXPECT_EQ(VariablesFile::toJson(document),
+            fileWith("{\"A:a\": true,\n      \"A:c\": 0.5, \"A:d\": 0.25}"));
+}
+
 TEST(VariablesSaveTest, PropertiesAddedToAVariableWithoutThem) {
   const char* const json = R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
   {"name": "A",
