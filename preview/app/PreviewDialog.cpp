@@ -10,12 +10,18 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "preview/app/ButtonTabOrder.h"
+#include "preview/app/PendingMark.h"
 #include "preview/changes/ChangesView.h"
+#include "preview/changes/DataTypeSwitch.h"
 #include "preview/file/PreviewError.h"
 #include "preview/module/PageStack.h"
+#include "preview/services/CaptionBuddies.h"
 #include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
@@ -48,7 +54,9 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       module(module),
       saved(std::move(document)),
       settings(std::move(settings)),
-      output(this->settings.outputPath),
+      output(this->settings.outputRead
+                 ? OutputFile(this->settings.outputPath, *this->settings.outputRead)
+                 : OutputFile(this->settings.outputPath)),
       types(saved.dataTypes),
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
@@ -60,10 +68,9 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
   trackers.resize(sets.size());
   pending.resize(sets.size());
   askDiscard = [this] {
-    return QMessageBox::question(this, tr("Discard changes"),
-                                 tr("Discard the changes that are not saved?"),
-                                 QMessageBox::Discard | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Discard;
+    return QMessageBox::question(
+        this, tr("Unsaved changes"), tr("Save the changes before closing?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
   };
   buildWidgets(module.title());
   connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
@@ -83,8 +90,10 @@ PreviewDialog::~PreviewDialog() {
 void PreviewDialog::buildWidgets(const QString& pageTitle) {
   variableList = new QListWidget();
   variableList->setObjectName(QStringLiteral("variables"));
+  variableList->setAccessibleName(tr("Variables"));
   for (const VariableRecord& variable : saved.variables) {
-    variableList->addItem(variable.name);
+    variableList->addItem(
+        new QListWidgetItem(PendingMark::icon(variableList->palette(), false), variable.name));
   }
   variableList->setMaximumWidth(200);
   // One row's height for all, so that marking a variable does not measure
@@ -96,11 +105,11 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   for (const DataTypeInfo& info : types.all()) {
     dataTypeSelector->addItem(info.name);
   }
-  enabledBox = new QCheckBox(tr("Keep the Logging group"));
+  enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
 
   auto* variableForm = new QFormLayout();
-  variableForm->addRow(tr("Data type:"), dataTypeSelector);
+  variableForm->addRow(tr("&Data type:"), dataTypeSelector);
   variableForm->addRow(QString(), enabledBox);
 
   pageStack = new PageStack();
@@ -110,6 +119,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   tabs->addTab(pageStack, pageTitle);
 
   changesView = new ChangesView();
+  changesView->setAccessibleName(tr("Changes"));
   auto* changesBox = new QGroupBox(tr("Changes"));
   auto* changesLayout = new QVBoxLayout(changesBox);
   changesLayout->addWidget(changesView);
@@ -132,12 +142,15 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
                                  QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
                                  QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Help);
 
+  giveMnemonics();
+
   auto* layout = new QVBoxLayout();
   layout->addLayout(columns, 1);
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
-  resize(1080, 440);
+  fitOnScreen();
+  wheelGuard.guard(this);
 
   connect(variableList, &QListWidget::currentRowChanged, this,
           [this](int row) { guarded([this, row] { showVariable(row); }); });
@@ -146,7 +159,10 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
     if (current >= 0) {
       groupEnabled[static_cast<std::size_t>(current)] = checked;
-      guarded([this] { updateChanges(current); });
+      guarded([this, checked] {
+        slotFor(current).container()->setEnabled(checked);
+        updateChanges(current);
+      });
     }
   });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
@@ -158,8 +174,30 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
           [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(changesView, &ChangesView::editorChosen, this, [this](int index, QWidget* editor) {
+    selectVariable(index);
+    editor->setFocus(Qt::OtherFocusReason);
+  });
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, [this] { guarded([this] { showHelp(); }); });
+}
+
+// OK and Cancel have Enter and Escape; the other buttons a letter of their
+// own, none of them one of the data type's or the group box's.
+void PreviewDialog::giveMnemonics() {
+  buttons->button(QDialogButtonBox::Apply)->setText(tr("&Apply"));
+  buttons->button(QDialogButtonBox::Reset)->setText(tr("&Reset"));
+  buttons->button(QDialogButtonBox::RestoreDefaults)->setText(tr("Restore De&faults"));
+  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
+}
+
+// The size it asks for, within the room the screen leaves it.
+void PreviewDialog::fitOnScreen() {
+  const QSize wanted(1080, 440);
+  const QSize room = screen()->availableGeometry().size() * 9 / 10;
+  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 template <typename Action>
@@ -194,6 +232,8 @@ PageSlot& PreviewDialog::slotFor(int index) {
     tracker = std::make_unique<ChangeTracker>(*pageSlot, types, variableName(index));
     connect(tracker.get(), &ChangeTracker::edited, this,
             [this, index] { guarded([this, index] { updateChanges(index); }); });
+    CaptionBuddies::pair(pageSlot->container());
+    wheelGuard.guard(pageSlot->container());
     tracker->takeBaseline(groupEnabled[static_cast<std::size_t>(index)]);
     refreshChanges(index);
     showPendingState();
@@ -209,6 +249,7 @@ void PreviewDialog::showVariable(int index) {
   PageSlot& pageSlot = slotFor(index);
   pageStack->showPage(pageSlot.container());
   tabIntoPage(tabs, pageSlot.container());
+  pageSlot.container()->setEnabled(groupEnabled[static_cast<std::size_t>(index)]);
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
@@ -224,10 +265,9 @@ void PreviewDialog::chooseDataType(int selectorIndex) {
   if (current < 0 || selectorIndex < 0) {
     return;
   }
-  PageSlot& pageSlot = slotFor(current);
-  trackers[static_cast<std::size_t>(current)]->quietly([&] {
-    pageSlot.changeDataType(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)});
-  });
+  const auto index = static_cast<std::size_t>(current);
+  DataTypeSwitch::to(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)},
+                     slotFor(current), *trackers[index], saved.variables[index].properties);
   updateChanges(current);
 }
 
@@ -246,8 +286,19 @@ void PreviewDialog::pressOk() {
 
 void PreviewDialog::reject() {
   guarded([this] { updateAllChanges(); });
-  if (userChangesPending() && !askDiscard()) {
-    return;
+  if (userChangesPending()) {
+    const QMessageBox::StandardButton answer = askDiscard();
+    if (answer == QMessageBox::Save) {
+      guarded([this] {
+        if (apply()) {
+          accept();
+        }
+      });
+      return;
+    }
+    if (answer != QMessageBox::Discard) {
+      return;
+    }
   }
   QDialog::reject();
 }
@@ -300,13 +351,14 @@ void PreviewDialog::refreshChanges(int index) {
   pending[place] = trackers[place] ? trackers[place]->changesFrom(saved.variables[place])
                                    : std::vector<PropertyChange>();
   changesView->showVariableChanges(index, pending[place]);
+  if (trackers[place]) {
+    trackers[place]->markEditors(pending[place]);
+  }
   const bool marked = !pending[place].empty();
-  const QString name = variableName(index);
   QListWidgetItem* item = variableList->item(index);
-  item->setText(marked ? QStringLiteral("%1 *").arg(name) : name);
-  QFont font = item->font();
-  font.setBold(marked);
-  item->setFont(font);
+  item->setText(PendingMark::text(variableName(index), marked));
+  item->setFont(PendingMark::font(item->font(), marked));
+  item->setIcon(PendingMark::icon(variableList->palette(), marked));
 }
 
 void PreviewDialog::refreshAllChanges() {
@@ -321,9 +373,20 @@ void PreviewDialog::refreshAllChanges() {
 void PreviewDialog::showPendingState() {
   const bool any = std::any_of(pending.begin(), pending.end(),
                                [](const std::vector<PropertyChange>& one) { return !one.empty(); });
-  buttons->button(QDialogButtonBox::Apply)->setEnabled(any);
-  buttons->button(QDialogButtonBox::Reset)
-      ->setEnabled(current >= 0 && !pending[static_cast<std::size_t>(current)].empty());
+  const bool resettable = current >= 0 && userChangesPending(current);
+  QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
+  QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
+  keepFocusOffDisabled(applyButton, any);
+  keepFocusOffDisabled(resetButton, resettable);
+  applyButton->setEnabled(any);
+  resetButton->setEnabled(resettable);
+  ButtonTabOrder::place(changesView, buttons, variableList);
+}
+
+void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
+  if (!enabled && button->hasFocus()) {
+    buttons->button(QDialogButtonBox::Ok)->setFocus(Qt::TabFocusReason);
+  }
 }
 
 std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
@@ -335,7 +398,17 @@ std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
 }
 
 bool PreviewDialog::userChangesPending() const {
-  const std::vector<PropertyChange> changes = pendingChanges();
+  for (int index = 0; index < variableCount(); ++index) {
+    if (userChangesPending(index)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reset would change what the user sees only where the user changed something.
+bool PreviewDialog::userChangesPending(int index) const {
+  const std::vector<PropertyChange>& changes = pending[static_cast<std::size_t>(index)];
   return std::any_of(changes.begin(), changes.end(),
                      [](const PropertyChange& change) { return !change.byPage; });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "preview/changes/ChangeTracker.h"
@@ -15,6 +17,7 @@
 #include "preview/services/PreviewCatalog.h"
 #include "preview/services/PreviewEnvironment.h"
 #include "preview/services/PreviewPropertySet.h"
+#include "preview/services/WheelFocusGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +39,9 @@ class PageStack;
 // Beside the page, the "Changes" view shows what they would write: Apply is
 // enabled only then, OK with nothing pending writes nothing, and Cancel asks
 // before it discards changes the user made. Reset and Restore Defaults load
-// the shown page again, from the stored variable or from no values at all.
+// the shown page again, from the stored variable or as a new page shows it.
+// While a variable does not keep the Logging group its page is disabled: a
+// save without the group writes none of the page's settings.
 class PreviewDialog : public QDialog {
   Q_OBJECT
 
@@ -45,6 +50,9 @@ class PreviewDialog : public QDialog {
     // Where OK and Apply write; empty: nowhere, the changes stay in memory.
     QString outputPath;
     bool managerTool = false;
+    // The output file as it was read, where it is the file the variables came
+    // from; otherwise it is seen as the dialog opens.
+    std::optional<FileState> outputRead = std::nullopt;
   };
 
   PreviewDialog(const PageModule& module, VariablesDocument document, Settings settings,
@@ -63,13 +71,17 @@ class PreviewDialog : public QDialog {
   const HelpViewer& helpViewer() const { return help; }
   // What OK would write, over every page opened so far.
   std::vector<PropertyChange> pendingChanges() const;
-  // Asked by Cancel with changes of the user's pending; true discards them.
-  // By default a message box asks.
-  void setDiscardQuestion(std::function<bool()> ask) { askDiscard = std::move(ask); }
+  // Asked by Cancel with changes of the user's pending: Save applies them and
+  // closes, Discard closes without them, anything else goes back to the
+  // dialog. By default a message box asks, with Cancel as its default.
+  void setDiscardQuestion(std::function<QMessageBox::StandardButton()> ask) {
+    askDiscard = std::move(ask);
+  }
   void reject() override;
 
  private:
   void buildWidgets(const QString& pageTitle);
+  void giveMnemonics();
   void showVariable(int index);
   void chooseDataType(int selectorIndex);
   void showHelp();
@@ -84,7 +96,12 @@ class PreviewDialog : public QDialog {
   void refreshAllChanges();
   // Apply and Reset, enabled only while they have something to do.
   void showPendingState();
+  // The focus off a button about to be disabled, onto OK, before Qt would
+  // hand it on to the next button in the chain.
+  void keepFocusOffDisabled(QWidget* button, bool enabled);
   bool userChangesPending() const;
+  bool userChangesPending(int index) const;
+  void fitOnScreen();
   void takeSaved(VariablesDocument next);
   PageSlot& slotFor(int index);
   VariableRecord currentRecord(int index) const;
@@ -110,7 +127,8 @@ class PreviewDialog : public QDialog {
   std::vector<std::unique_ptr<ChangeTracker>> trackers;
   // Each variable's changes as of its tracker's last update.
   std::vector<std::vector<PropertyChange>> pending;
-  std::function<bool()> askDiscard;
+  std::function<QMessageBox::StandardButton()> askDiscard;
+  WheelFocusGuard wheelGuard;
   int current = -1;
 
   QListWidget* variableList = nullptr;

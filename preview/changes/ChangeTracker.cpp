@@ -6,7 +6,11 @@
 namespace zu::preview {
 
 ChangeTracker::ChangeTracker(PageSlot& slot, const DataTypeTable& types, QString variableName)
-    : slot(slot), types(types), name(std::move(variableName)), watcher(slot.container()) {
+    : slot(slot),
+      types(types),
+      name(std::move(variableName)),
+      watcher(slot.container()),
+      map(slot.container()) {
   connect(&watcher, &WidgetEditWatcher::edited, this, &ChangeTracker::edited);
 }
 
@@ -20,12 +24,20 @@ VariableRecord ChangeTracker::scratchSave(bool enabled) {
 void ChangeTracker::takeBaseline(bool enabled) {
   update(enabled);
   atLoad = written;
+  map.takeShownAtLoad();
 }
 
-void ChangeTracker::update(bool enabled) { written = scratchSave(enabled); }
+// Whatever changed since the last save is the doing of the editors touched since.
+void ChangeTracker::update(bool enabled) {
+  const VariableRecord before = std::move(written);
+  written = scratchSave(enabled);
+  map.learn(watcher.takeTouched(), before, written);
+}
 
 std::vector<PropertyChange> ChangeTracker::changesFrom(const VariableRecord& stored) const {
-  return RecordDifference::between(stored, atLoad, written);
+  std::vector<PropertyChange> changes = RecordDifference::between(stored, atLoad, written);
+  map.describe(changes);
+  return changes;
 }
 
 void ChangeTracker::reload(bool enabled) {
@@ -35,10 +47,11 @@ void ChangeTracker::reload(bool enabled) {
 
 void ChangeTracker::loadDefaults(bool enabled) {
   const PreviewPropertySet& set = slot.propertySet();
-  auto empty =
+  auto defaults =
       std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), PropertyValues());
-  quietly([&] { slot.loadFrom(*empty); });
-  emptySet = std::move(empty);
+  slot.saveNewPageInto(*defaults);
+  quietly([&] { slot.loadFrom(*defaults); });
+  defaultsSet = std::move(defaults);
   update(enabled);
 }
 
