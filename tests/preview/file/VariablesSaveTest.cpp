@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"DataTypeMadeCustomOnly",
                     [](VariablesDocument& d) { d.dataTypes[0].customOnly = true; }},
         RewriteCase{"EnumerationAdded",
-                    [](VariablesDocument& d) { d.enumerations["Logging:LogFormat"] = {"Text"}; }}),
+                    [](VariablesDocument& d) {
+                      d.enumerations["Logging:LogFormat"] = QStringList{"Text"};
+                    }}),
     [](const ::testing::TestParamInfo<RewriteCase>& info) {
       return std::string(info.param.label);
     });
