@@ -10,17 +10,28 @@ namespace zu::preview {
 // "<path>: cannot write: <reason>".
 class FileAccess {
  public:
-  // The largest file the preview reads, checked before a byte of it is read.
-  static constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+  // The largest file the preview reads or writes: far above any plant's
+  // variables file (a million variables take some 340 MiB in the preview's
+  // own layout), far below what would only be a mistake, such as a disk image.
+  static constexpr qint64 kSizeLimit = qint64(1024) * 1024 * 1024;
+  // What the preview may need in memory for each byte of a file it reads: the
+  // text, the document read from it and the text written from that.
+  static constexpr qint64 kMemoryPerByte = 4;
 
-  // A regular file (a link to one is followed) of at most limit bytes. Any
-  // other kind of file is refused before a byte is read, so a FIFO or a
-  // device never blocks or floods the program.
+  // A regular file (a link to one is followed) of at most limit bytes, and
+  // one whose reading memory allows (kMemoryPerByte times its size within the
+  // machine's memory and the process's limits of address space and data).
+  // Anything else is refused before a byte is read, so a FIFO or a device
+  // never blocks or floods the program.
   static QByteArray readRegular(const QString& path, qint64 limit);
+  // The memory the process may have: the smallest of the machine's memory and
+  // its limits of address space and data.
+  static qint64 memoryRoom();
   // Replaces the file at path, or at the end of a link there, atomically: the
   // old file stays whole until the new one is complete. The new file keeps the
   // old one's mode and, where the process may, its owner and group. An
-  // existing entry that is not a regular file is refused.
+  // existing entry that is not a regular file is refused, and so are bytes
+  // over kSizeLimit, which the preview would not read back.
   static void replace(const QString& path, const QByteArray& bytes);
   // Writes a new file beside path and renames it to path: whatever is in its
   // place, a link included, is replaced and never written through.
