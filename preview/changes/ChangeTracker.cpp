@@ -24,6 +24,11 @@ void ChangeTracker::takeBaseline(bool enabled) {
 
 void ChangeTracker::update(bool enabled) { written = scratchSave(enabled); }
 
+void ChangeTracker::resume(const VariableRecord& baseline, bool enabled) {
+  update(enabled);
+  atLoad = baseline;
+}
+
 std::vector<PropertyChange> ChangeTracker::changesFrom(const VariableRecord& stored) const {
   return RecordDifference::between(stored, atLoad, written);
 }

@@ -28,6 +28,8 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   // Columns fit the rows in sight, not every row: with thousands of changes
   // each one shown would otherwise measure them all again.
   header()->setResizeContentsPrecision(0);
+  // One row's height for all: a change then lays out no other row.
+  setUniformRowHeights(true);
   addTopLevelItem(new QTreeWidgetItem());
   addTopLevelItem(new QTreeWidgetItem());
   showTitles();
@@ -39,14 +41,35 @@ void ChangesView::showVariableChanges(int variable, const std::vector<PropertyCh
   showTitles();
 }
 
+void ChangesView::removeAllChanges() {
+  for (QTreeWidgetItem* section : {userSection(), pageSection()}) {
+    qDeleteAll(section->takeChildren());
+  }
+  showTitles();
+}
+
+// The rows are in the order of their variables, so a binary search finds
+// them: a section's children have no iterator to hand to std::lower_bound.
+int ChangesView::firstRowOf(const QTreeWidgetItem* section, int variable) {
+  int first = 0;
+  int count = section->childCount();
+  while (count > 0) {
+    const int half = count / 2;
+    if (rowVariable(section->child(first + half)) < variable) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return first;
+}
+
 // Only the one variable's rows are touched, so that a change costs the same
 // however many variables have changes pending.
 void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
                               const std::vector<PropertyChange>& changes, bool byPage) {
-  int place = 0;
-  while (place < section->childCount() && rowVariable(section->child(place)) < variable) {
-    ++place;
-  }
+  int place = firstRowOf(section, variable);
   while (place < section->childCount() && rowVariable(section->child(place)) == variable) {
     delete section->takeChild(place);
   }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <ostream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -31,6 +33,7 @@
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
+#include "preview/services/PreviewContainer.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
@@ -54,7 +57,8 @@ const PageModule& module() {
 }
 
 class PreviewDialogTest : public ::testing::Test {
- protected:
+ public:
+  // Public, so that the tables of cases may act on a dialog as the tests do.
   std::unique_ptr<PreviewDialog> open(bool managerTool = false,
                                       const PageModule& pageModule = module()) {
     auto dialog =
@@ -63,6 +67,15 @@ class PreviewDialogTest : public ::testing::Test {
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     return dialog;
+  }
+
+  // The pages' containers alive in the process, on show or not.
+  static int livePages() {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+      count += dynamic_cast<zu::preview::PreviewContainer*>(widget) != nullptr ? 1 : 0;
+    }
+    return count;
   }
 
   static QWidget* page(PreviewDialog& dialog) {
@@ -348,37 +361,130 @@ INSTANTIATE_TEST_SUITE_P(Contexts, HelpTest,
                            return std::string(info.param.managerTool ? "ManagerTool" : "Dialog");
                          });
 
-TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
+// Only the page on show lives, however many were shown, and closing the
+// dialog releases it.
+TEST_F(PreviewDialogTest, OnlyThePageOnShowLivesAndClosingReleasesIt) {
   module();
   const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
   {
     auto dialog = open();
-    for (int index = 0; index < dialog->variableCount(); ++index) {
-      dialog->selectVariable(index);
+    for (int round = 0; round < 2; ++round) {
+      for (int index = 0; index < dialog->variableCount(); ++index) {
+        dialog->selectVariable(index);
+        EXPECT_EQ(livePages(), 1) << "after showing variable " << index;
+        EXPECT_EQ(dialog->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count(), 1);
+      }
     }
-    EXPECT_GE(TaskAllocatorProbe::liveBlocks(), liveBefore + dialog->variableCount());
+    EXPECT_GT(TaskAllocatorProbe::liveBlocks(), liveBefore);
   }
+  EXPECT_EQ(livePages(), 0);
   EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
 }
 
-// The stack holds the page on show and no other, so that a selection costs
-// the same however many pages were built; a page shown again is the one
-// built before, with its edits.
-TEST_F(PreviewDialogTest, StackHoldsOnlyThePageOnShowAndEarlierPagesKeepTheirEdits) {
+// What a person may change on a page, and what the file then holds for it.
+struct LeftChangeCase {
+  const char* label;
+  std::function<void(PreviewDialog&)> change;
+  std::function<void(const QJsonObject&)> expectSaved;
+};
+
+void PrintTo(const LeftChangeCase& change, std::ostream* out) { *out << change.label; }
+
+class LeftChangeTest : public PreviewDialogTest,
+                       public ::testing::WithParamInterface<LeftChangeCase> {
+ protected:
+  static std::vector<PropertyChange> changesOf(PreviewDialog& dialog, const QString& variable) {
+    std::vector<PropertyChange> found;
+    for (const PropertyChange& change : dialog.pendingChanges()) {
+      if (change.variable == variable) {
+        found.push_back(change);
+      }
+    }
+    return found;
+  }
+};
+
+// A variable left with a change pending keeps only what a save of its page
+// wrote; shown again, its page is made from that, with the change on it, and
+// the change is still told as the user's.
+TEST_P(LeftChangeTest, SurvivesLeavingAndComingBack) {
   auto dialog = open();
-  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
-  ASSERT_TRUE(events->isChecked());
-  tick(events);
-  for (int index = 0; index < dialog->variableCount(); ++index) {
+  GetParam().change(*dialog);
+  QCoreApplication::processEvents();
+  const std::vector<PropertyChange> before = changesOf(*dialog, "Tank.Level");
+  ASSERT_FALSE(before.empty());
+  for (int index = 1; index < dialog->variableCount(); ++index) {
     dialog->selectVariable(index);
-    EXPECT_EQ(dialog->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count(), 1);
+    QCoreApplication::processEvents();
   }
   selectVariable(*dialog, "Tank.Level");
-  EXPECT_EQ(checkBox(*dialog, QStringLiteral("Log Alarms && Events")), events);
+  QCoreApplication::processEvents();
+  const std::vector<PropertyChange> after = changesOf(*dialog, "Tank.Level");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t index = 0; index < before.size(); ++index) {
+    EXPECT_TRUE(after[index].sameAs(before[index])) << after[index].line().toStdString();
+    EXPECT_EQ(after[index].byPage, before[index].byPage) << after[index].line().toStdString();
+  }
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  GetParam().expectSaved(file.variable("Tank.Level"));
+  EXPECT_EQ(file.variable("Batch.Comment"), originalVariable("Batch.Comment"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LeftChangeTest,
+    ::testing::Values(
+        LeftChangeCase{"EventsTickedOff",
+                       [](PreviewDialog& dialog) {
+                         PreviewDialogTest::tick(PreviewDialogTest::checkBox(
+                             dialog, QStringLiteral("Log Alarms && Events")));
+                       },
+                       [](const QJsonObject& saved) {
+                         EXPECT_EQ(saved.value("properties").toObject().value("Logging:LogEvents"),
+                                   QJsonValue(false));
+                       }},
+        LeftChangeCase{
+            "DeadbandTyped",
+            [](PreviewDialog& dialog) {
+              QDoubleSpinBox* deadband = PreviewDialogTest::deadbandBox(dialog);
+              QTest::keyClick(deadband, Qt::Key_A, Qt::ControlModifier);
+              QTest::keyClicks(deadband, QStringLiteral("12.5"));
+            },
+            [](const QJsonObject& saved) {
+              EXPECT_DOUBLE_EQ(
+                  saved.value("properties").toObject().value("Logging:Deadband").toDouble(), 0.125);
+            }},
+        LeftChangeCase{
+            "OtherDataType",
+            [](PreviewDialog& dialog) { PreviewDialogTest::chooseType(dialog, "Structure"); },
+            [](const QJsonObject& saved) {
+              EXPECT_EQ(saved.value("dataType").toString(), "Structure");
+            }},
+        LeftChangeCase{
+            "GroupNotKept",
+            [](PreviewDialog& dialog) {
+              PreviewDialogTest::tick(dialog.findChild<QCheckBox*>(QStringLiteral("groupEnabled")));
+            },
+            [](const QJsonObject& saved) {
+              EXPECT_EQ(saved.value("groups").toArray(), QJsonArray());
+              EXPECT_FALSE(saved.value("properties").toObject().contains("Logging:LogData"));
+            }}),
+    [](const ::testing::TestParamInfo<LeftChangeCase>& info) {
+      return std::string(info.param.label);
+    });
+
+// A page shown again shows the change it was left with, and so does the box
+// of the group.
+TEST_F(PreviewDialogTest, PageShownAgainShowsItsPendingChange) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  selectVariable(*dialog, "Batch.Comment");
+  selectVariable(*dialog, "Tank.Level");
+  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
+  ASSERT_NE(events, nullptr);
   EXPECT_FALSE(events->isChecked());
   EXPECT_TRUE(events->isVisible());
-  press(*dialog, QDialogButtonBox::Ok);
-  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+  EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"))->isChecked());
 }
 
 // Tab from "Keep the Logging group" and the page's tab goes into the page on
@@ -473,7 +579,9 @@ class ChangesTest : public PreviewDialogTest {
   static ChangesView& view(PreviewDialog& dialog) { return *dialog.findChild<ChangesView*>(); }
 
   static QString listed(PreviewDialog& dialog, int row) {
-    return dialog.findChild<QListWidget*>(QStringLiteral("variables"))->item(row)->text();
+    const QAbstractItemModel* list =
+        dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
+    return list->index(row, 0).data().toString();
   }
 
   void storeDeadband(const QByteArray& value) {
@@ -506,7 +614,7 @@ TEST_F(ChangesTest, ApplyOnlyWhileAClickedBoxWouldChangeSomething) {
   EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}),
             QStringList({"Tank.Level", "Logging:LogEvents", "true", "false"}));
   EXPECT_EQ(view(*dialog).pageSection()->childCount(), 0);
-  EXPECT_EQ(listed(*dialog, 0), "Tank.Level *");
+  EXPECT_EQ(listed(*dialog, 0), "* Tank.Level");
 
   tick(eventsBox(*dialog));
   settle();
@@ -560,7 +668,7 @@ TEST_F(ChangesTest, ChangesOfOtherVariablesStayListedAndMarked) {
   selectVariable(*dialog, "Batch.Comment");
   EXPECT_EQ(lines(dialog->pendingChanges()),
             QStringList{"Tank.Level: Logging:LogEvents true -> false"});
-  EXPECT_EQ(listed(*dialog, 0), "Tank.Level *");
+  EXPECT_EQ(listed(*dialog, 0), "* Tank.Level");
   EXPECT_EQ(listed(*dialog, 1), "Batch.Comment");
   EXPECT_FALSE(
       dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Reset)->isEnabled());
@@ -584,6 +692,141 @@ TEST_F(ChangesTest, ResetDropsAnEditAndAChosenDataType) {
   EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("dataType"))->currentText(), "Float64");
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_EQ(file.current(), file.original());
+}
+
+// The filter above the list of variables, as a person types into it.
+class FilterTest : public ChangesTest {
+ protected:
+  static QLineEdit* field(PreviewDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  }
+
+  static QListView* list(PreviewDialog& dialog) {
+    return dialog.findChild<QListView*>(QStringLiteral("variables"));
+  }
+
+  static QStringList listedNames(PreviewDialog& dialog) {
+    QStringList names;
+    const QAbstractItemModel* model = list(dialog)->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      names << listed(dialog, row);
+    }
+    return names;
+  }
+
+  static void type(PreviewDialog& dialog, const QString& text) {
+    field(dialog)->clear();
+    QTest::keyClicks(field(dialog), text);
+  }
+
+  // The row the list selects, by its text; empty without one.
+  static QString selectedRow(PreviewDialog& dialog) {
+    const QModelIndexList rows = list(dialog)->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().data().toString() : QString();
+  }
+
+  static QString titleVariable(PreviewDialog& dialog) {
+    return dialog.windowTitle().section(QLatin1Char(' '), -1);
+  }
+};
+
+struct FilterCase {
+  const char* label;
+  const char* typed;
+  QStringList listed;
+};
+
+void PrintTo(const FilterCase& filter, std::ostream* out) { *out << filter.label; }
+
+class TypedFilterTest : public FilterTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(TypedFilterTest, TypingNarrowsTheList) {
+  auto dialog = open();
+  type(*dialog, GetParam().typed);
+  EXPECT_EQ(listedNames(*dialog), GetParam().listed);
+  type(*dialog, "");
+  EXPECT_EQ(listedNames(*dialog).size(), dialog->variableCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TypedFilterTest,
+    ::testing::Values(FilterCase{"SubstringAnywhere", "e.", {"Recipe.Header"}},
+                      FilterCase{"CaseIgnored", "tank", {"Tank.Level"}},
+                      FilterCase{"StarAsInFileDialogs", "*.C*", {"Batch.Comment", "Station.Code"}},
+                      FilterCase{"WildcardsMatchTheWholeName", "Tank", {"Tank.Level"}},
+                      FilterCase{"WildcardsAnchored", "Level*", {}},
+                      FilterCase{"QuestionMarkIsOneCharacter", "????.Level", {"Tank.Level"}},
+                      FilterCase{"BracketsChooseOne", "[BR]*", {"Batch.Comment", "Recipe.Header"}},
+                      FilterCase{"NothingMatches", "Pump", {}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.label); });
+
+// Hidden by the filter, the variable on show stays on show with nothing
+// selected; listed again, it is selected again. A click on a listed one
+// shows it.
+TEST_F(FilterTest, SelectionAndPageOnShowStayConsistent) {
+  auto dialog = open();
+  EXPECT_EQ(selectedRow(*dialog), "Tank.Level");
+  type(*dialog, "C");
+  EXPECT_EQ(listedNames(*dialog), QStringList({"Batch.Comment", "Recipe.Header", "Station.Code"}));
+  EXPECT_EQ(selectedRow(*dialog), "");
+  EXPECT_EQ(titleVariable(*dialog), "Tank.Level");
+  EXPECT_EQ(paneOnShow(*dialog), kAnalog);
+
+  QListView* view = list(*dialog);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(0, 0)).center());
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+  EXPECT_EQ(paneOnShow(*dialog), kString);
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+
+  type(*dialog, "Code");
+  EXPECT_EQ(selectedRow(*dialog), "");
+  type(*dialog, "");
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+}
+
+TEST_F(FilterTest, PendingToggleListsOnlyVariablesWithChanges) {
+  auto dialog = open();
+  tick(eventsBox(*dialog));
+  settle();
+  selectVariable(*dialog, "Batch.Comment");
+  auto* toggle = dialog->findChild<QCheckBox*>(QStringLiteral("pendingOnly"));
+  tick(toggle);
+  EXPECT_EQ(listedNames(*dialog), QStringList{"* Tank.Level"});
+  EXPECT_EQ(selectedRow(*dialog), "");
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+
+  // A change on the page on show lists it; undone, it leaves the list again
+  // and stays on show.
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  settle();
+  EXPECT_EQ(listedNames(*dialog), QStringList({"* Tank.Level", "* Batch.Comment"}));
+  EXPECT_EQ(selectedRow(*dialog), "* Batch.Comment");
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  settle();
+  EXPECT_EQ(listedNames(*dialog), QStringList{"* Tank.Level"});
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+
+  // With the name filter too, and after Apply none is left.
+  type(*dialog, "Station");
+  EXPECT_EQ(listedNames(*dialog), QStringList());
+  type(*dialog, "");
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_EQ(listedNames(*dialog), QStringList());
+  tick(toggle);
+  EXPECT_EQ(listedNames(*dialog).size(), dialog->variableCount());
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+}
+
+TEST_F(FilterTest, CtrlFFocusesTheFieldAndTypingFilters) {
+  auto dialog = open();
+  QApplication::setActiveWindow(dialog.get());
+  list(*dialog)->setFocus();
+  QTest::keyClick(dialog.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), field(*dialog));
+  QTest::keyClicks(QApplication::focusWidget(), "Station");
+  EXPECT_EQ(listedNames(*dialog), QStringList{"Station.Code"});
 }
 
 struct DefaultsCase {
