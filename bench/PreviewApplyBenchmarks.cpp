@@ -75,8 +75,10 @@ void BM_PreviewApply(benchmark::State& state) {
     // A file that holds the result already is left alone; each run writes.
     state.PauseTiming();
     QFile::remove(file.path);
+    VariablesDocument document = file.document;
     state.ResumeTiming();
-    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, file.document, false), file.path);
+    zu::preview::HeadlessApply::run(*loaded, document, false);
+    VariablesFile::write(document, file.path);
   }
   reportPerVariable(state);
 }
