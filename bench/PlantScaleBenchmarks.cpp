@@ -18,8 +18,8 @@
 #include "bench/FirstPaint.h"
 #include "bench/Measure.h"
 #include "bench/Plant.h"
+#include "bench/PreviewModule.h"
 #include "preview/app/PreviewDialog.h"
-#include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 
@@ -106,18 +106,6 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const PageModule* module(benchmark::State& state) {
-  static std::unique_ptr<PageModule> loaded;
-  if (!loaded) {
-    try {
-      loaded = std::make_unique<PageModule>(QStringLiteral(LOGGING_MODULE_PATH));
-    } catch (const zu::preview::PreviewError& failure) {
-      fail(state, failure.message().toStdString());
-    }
-  }
-  return loaded.get();
-}
-
 // The plant's document, made once per size: copies of it open the dialogs.
 const VariablesDocument& plant(std::int64_t variables) {
   static std::map<std::int64_t, VariablesDocument> made;
@@ -184,7 +172,7 @@ void sizeArgs(benchmark::internal::Benchmark* benchmark) {
 
 // From the document read to the dialog's first complete paint.
 void BM_PreviewDialogOpen(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -208,7 +196,7 @@ BENCHMARK(BM_PreviewDialogOpen)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
 
 // A first visit of a variable: its page built, loaded, tracked and shown.
 void BM_PreviewDialogVisit(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -224,7 +212,7 @@ BENCHMARK(BM_PreviewDialogVisit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond)
 // One click on the page on show: the scratch save, the differences, the row
 // in the Changes view and the mark in the list.
 void BM_PreviewDialogEdit(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -267,10 +255,12 @@ void pendingArgs(benchmark::internal::Benchmark* benchmark) {
   }
 }
 
-// Apply with that many variables changed: their records, marks and rows, and
-// the file written.
-void BM_PreviewDialogApplyPending(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+// Apply, or Cancel with its question answered "discard", with that many
+// variables changed: only their records, marks and rows are touched, and
+// Apply writes the file.
+template <typename Close>
+void closeWithPending(benchmark::State& state, Close close) {
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -281,9 +271,7 @@ void BM_PreviewDialogApplyPending(benchmark::State& state) {
       return;
     }
     state.ResumeTiming();
-    if (!open->dialog.apply()) {
-      fail(state, open->dialog.statusText().toStdString());
-    }
+    close(state, open->dialog);
     zu::bench::settle();
     state.PauseTiming();
     open.reset();
@@ -293,33 +281,22 @@ void BM_PreviewDialogApplyPending(benchmark::State& state) {
       static_cast<double>(state.range(1)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_PreviewDialogApplyPending(benchmark::State& state) {
+  closeWithPending(state, [](benchmark::State& running, PreviewDialog& dialog) {
+    if (!dialog.apply()) {
+      fail(running, dialog.statusText().toStdString());
+    }
+  });
+}
 BENCHMARK(BM_PreviewDialogApplyPending)
     ->Apply(pendingArgs)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Cancel with that many variables changed, its question answered "discard".
 void BM_PreviewDialogCancelPending(benchmark::State& state) {
-  const PageModule* loaded = module(state);
-  if (loaded == nullptr) {
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto open = std::make_unique<OpenDialog>(*loaded, state.range(0));
-    if (!changeMany(state, *open, state.range(1))) {
-      return;
-    }
-    state.ResumeTiming();
-    open->dialog.reject();
-    zu::bench::settle();
-    state.PauseTiming();
-    open.reset();
-    state.ResumeTiming();
-  }
-  state.counters["per_change"] = benchmark::Counter(
-      static_cast<double>(state.range(1)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  closeWithPending(state,
+                   [](benchmark::State& /*running*/, PreviewDialog& dialog) { dialog.reject(); });
 }
 BENCHMARK(BM_PreviewDialogCancelPending)
     ->Apply(pendingArgs)
@@ -336,7 +313,7 @@ double heapMiB() {
 // against the heap after the open, and the changes the pages made on their
 // own at load, which are kept.
 void BM_PreviewDialogMemory(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -361,6 +338,24 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// What the document read from the file holds on the heap, against the
+// file's size: the share of the headless runs' peak that is the variables
+// themselves, and the text the document keeps to write in its order.
+void BM_PreviewDocumentMemory(benchmark::State& state) {
+  const QString path = Plant::file(state.range(0));
+  const double fileMiB = static_cast<double>(QFileInfo(path).size()) / kMiB;
+  for (auto _ : state) {
+    const double before = heapMiB();
+    const VariablesDocument document = zu::preview::VariablesFile::read(path);
+    const double held = heapMiB() - before;
+    state.counters["document_MiB"] = held;
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["per_file"] = held / fileMiB;
+    state.counters["source_MiB"] = static_cast<double>(document.source.size()) / kMiB;
+  }
+}
+BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PreviewDialogMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
