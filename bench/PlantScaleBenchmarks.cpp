@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -229,6 +230,25 @@ void BM_PreviewDialogEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewDialogEdit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the filter above the list: the list narrowed to the
+// names that hold the text, then widened again as the key is taken back.
+void BM_PreviewDialogFilter(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  OpenDialog open(*loaded, state.range(0));
+  auto* field = open.dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  const char* const typed[] = {"Tag7", "Tag"};
+  int next = 0;
+  for (auto _ : state) {
+    field->setText(QString::fromLatin1(typed[next]));
+    next = 1 - next;
+    zu::bench::settle();
+  }
+}
+BENCHMARK(BM_PreviewDialogFilter)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
 
 // The dialog with that many variables changed, one setting each.
 bool changeMany(benchmark::State& state, OpenDialog& open, std::int64_t pending) {
