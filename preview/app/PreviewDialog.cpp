@@ -76,8 +76,8 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
 PreviewDialog::~PreviewDialog() { shown.reset(); }
 
 // The filter field and the toggle over the list of variables. The list is a
-// view of a model: it lays out and asks for only the rows in sight, all of one
-// height, so that a million variables open and scroll as quickly as ten.
+// view of a model with rows all of one height: it asks for the data of only
+// the rows in sight, and a mark repaints only its own row.
 QWidget* PreviewDialog::buildVariableList() {
   variables = new VariableListModel(saved.variables, this);
   filter = new VariableFilter(*variables, this);
