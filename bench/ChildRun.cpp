@@ -1,10 +1,11 @@
 #include "bench/ChildRun.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <vector>
@@ -12,7 +13,10 @@
 namespace zu::bench {
 
 ChildRun ChildRun::of(const QString& program, const QStringList& arguments) {
-  std::vector<QByteArray> texts{QFile::encodeName(program)};
+  const QString peakPath = QDir::temp().filePath(
+      QStringLiteral("child-peak-%1.txt").arg(QCoreApplication::applicationPid()));
+  std::vector<QByteArray> texts{
+      "/usr/bin/time", "-f", "%M", "-o", QFile::encodeName(peakPath), QFile::encodeName(program)};
   for (const QString& argument : arguments) {
     texts.push_back(argument.toLocal8Bit());
   }
@@ -35,11 +39,14 @@ ChildRun ChildRun::of(const QString& program, const QStringList& arguments) {
     return run;
   }
   int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
+  ::waitpid(child, &status, 0);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  QFile report(peakPath);
+  if (report.open(QIODevice::ReadOnly)) {
+    run.peakMiB = report.readAll().trimmed().toDouble() / 1024.0;
+  }
+  report.remove();
   return run;
 }
 

@@ -5,8 +5,11 @@
 namespace zu::bench {
 
 // One run of a program as a process of its own, as a script runs the
-// preview: its wall time, its exit status and its peak resident memory (the
-// kernel's count for that one child, from wait4).
+// preview: its wall time, its exit status and its peak resident memory. The
+// memory is what GNU time reports of the program: a process forked from this
+// one would count this one's memory as its own until it executes the program
+// (Linux keeps the highest resident size over exec), so a small process in
+// between forks it.
 struct ChildRun {
   double seconds = 0.0;
   int exitStatus = -1;
