@@ -28,10 +28,33 @@ void refuseEmptyValues(const QCommandLineParser& parser,
   }
 }
 
+// What the program does, and its exit statuses, which the manual page takes
+// from the help as help2man reads it.
+QString description() {
+  const auto status = [](int value, const char* meaning) {
+    return QStringLiteral("\n  %1  %2")
+        .arg(value, -2)
+        .arg(QCoreApplication::translate("PreviewOptions", meaning));
+  };
+  return QCoreApplication::translate("PreviewOptions",
+                                     "Shows the Logging page of a variables file the way the "
+                                     "host's variable-properties dialog does.") +
+         QStringLiteral("\n\n") + QCoreApplication::translate("PreviewOptions", "Exit status:") +
+         status(0, "success") +
+         status(PreviewError::kFileStatus,
+                "a file or standard output cannot be read, parsed or written") +
+         status(PreviewError::kModuleStatus,
+                "the module cannot be loaded, has no GetInterface or offers no page") +
+         status(PreviewError::kPageStatus, "a page operation threw an exception") +
+         status(PreviewError::kUsageStatus, "a command line it does not take (EX_USAGE)");
+}
+
 // Every option of the preview, on a parser that needs no application yet.
 struct OptionTable {
   QCommandLineParser parser;
   QCommandLineOption help = parser.addHelpOption();
+  // Prints the application's name and version, as help2man reads them.
+  QCommandLineOption version = parser.addVersionOption();
   QCommandLineOption module{
       "module", "The page module to load (default: beside the program, or installed).", "PATH"};
   QCommandLineOption variables{
@@ -52,16 +75,14 @@ struct OptionTable {
   QCommandLineOption print{"print", "Write the resulting variables as JSON to standard output."};
 
   OptionTable() {
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "PreviewOptions",
-        "Shows the Logging page of a variables file the way the host's variable-properties "
-        "dialog does."));
+    parser.setApplicationDescription(description());
     parser.addOptions(
         {module, variables, output, translation, managerTool, screenshot, apply, dryRun, print});
   }
 
+  // --help, --help-all or --version: QCommandLineParser answers and ends the program.
   bool asksForHelp() const {
-    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
+    return parser.isSet(help) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(version);
   }
 
   // The options as given; the module's default is left to the caller.
@@ -89,8 +110,8 @@ PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
     refuse(parser, parser.errorText());
   }
   if (table.asksForHelp()) {
-    // Prints the help, or for --help-all that with Qt's own options too, and
-    // ends the program.
+    // Prints the help (for --help-all with Qt's own options too) or the
+    // version, and ends the program.
     parser.process(application.arguments());
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -22,13 +22,13 @@ struct PreviewOptions {
   // Without a window: screenshots, saving and printing, then the program ends.
   bool headless() const { return !screenshotDir.isEmpty() || apply || dryRun || print; }
 
-  // Ends the program on --help, as QCommandLineParser does. Raises
+  // Ends the program on --help and --version, as QCommandLineParser does. Raises
   // PreviewError with the usage status for an option it does not know, an
   // argument that is no option, or an empty file name.
   static PreviewOptions parse(const QCoreApplication& application);
 
   // Whether the command line opens the dialog, and so needs a display: not for
-  // a run without a window, for --help, nor for a command line that parse()
+  // a run without a window, for --help or --version, nor for a command line that parse()
   // refuses. Needs no application, so that it can be asked before one exists.
   static bool opensDialog(const QStringList& arguments);
 };

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
   runOffscreenWithoutDisplay(argc, argv);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LOGGING_VERSION));
   try {
     return run(application);
   } catch (const PreviewError& failure) {

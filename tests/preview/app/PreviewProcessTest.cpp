@@ -723,12 +723,99 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"HelpWithQtsOwnOptions",
                       [](const VariablesFixture&) { return QStringList{"--help-all"}; }, 0,
                       "--platform"},
+        NoDisplayCase{"Version", [](const VariablesFixture&) { return QStringList{"--version"}; },
+                      0, "logging-page-preview " LOGGING_PROJECT_VERSION},
         NoDisplayCase{"Usage",
                       [](const VariablesFixture& file) { return QStringList{file.path()}; }, 64,
                       "unexpected argument"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
       return std::string(info.param.label);
     });
+
+// As help2man reads it: the program's name and the project's version.
+TEST(PreviewProcessTest, VersionIsTheNameAndTheProjectsVersionOnOneLine) {
+  const Outcome run = runPreview({"--version"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out.toStdString(), "logging-page-preview " LOGGING_PROJECT_VERSION "\n");
+}
+
+struct ExitStatusCase {
+  int status;
+  const char* meaning;
+};
+
+void PrintTo(const ExitStatusCase& exit, std::ostream* out) {
+  *out << exit.status << " " << exit.meaning;
+}
+
+// The exit statuses of the preview's documentation.
+constexpr ExitStatusCase kExitStatuses[] = {
+    {0, "success"},
+    {1, "a file or standard output cannot be read, parsed or written"},
+    {2, "the module cannot be loaded, has no GetInterface or offers no page"},
+    {3, "a page operation threw an exception"},
+    {64, "a command line it does not take (EX_USAGE)"},
+};
+
+class ExitStatusTest : public ::testing::TestWithParam<ExitStatusCase> {};
+
+TEST_P(ExitStatusTest, ListedUnderExitStatusInTheHelp) {
+  const Outcome run = runPreview({"--help"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QString statuses = run.out.section("Exit status:\n", 1).section("\n\n", 0, 0);
+  EXPECT_THAT(statuses.split('\n'),
+              ::testing::Contains(QStringLiteral("  %1  %2")
+                                      .arg(GetParam().status, -2)
+                                      .arg(QString::fromUtf8(GetParam().meaning))))
+      << run.out.toStdString();
+}
+
+#ifdef LOGGING_MAN_PAGE_PATH
+QString manualPage() {
+  QFile page(QStringLiteral(LOGGING_MAN_PAGE_PATH));
+  return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+}
+
+TEST_P(ExitStatusTest, ListedUnderExitStatusInTheManualPage) {
+  const QString page = manualPage();
+  // Up to the next section, each line ended.
+  const QString statuses =
+      page.section(QStringLiteral(".SS \"Exit status:\"\n"), 1)
+          .section(QRegularExpression("^\\.S[HS] ", QRegularExpression::MultilineOption), 0, 0);
+  EXPECT_THAT(statuses.toStdString(), HasSubstr(QStringLiteral(".TP\n%1\n%2\n")
+                                                    .arg(GetParam().status)
+                                                    .arg(QString::fromUtf8(GetParam().meaning))
+                                                    .toStdString()))
+      << page.toStdString();
+}
+
+// help2man writes an option as "\fB\-\-name\fR", every hyphen escaped.
+TEST(ManualPageTest, ListsEveryOptionOfTheHelp) {
+  const Outcome run = runPreview({"--help"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QString page = manualPage();
+  const QString options = page.section(QStringLiteral(".SH OPTIONS\n"), 1);
+  QStringList listed;
+  QRegularExpressionMatchIterator found =
+      QRegularExpression(R"(^  (?:-\w, )?--([\w-]+))", QRegularExpression::MultilineOption)
+          .globalMatch(run.out);
+  while (found.hasNext()) {
+    const QString name = found.next().captured(1);
+    listed.append(name);
+    EXPECT_THAT(
+        options.toStdString(),
+        HasSubstr(("\\fB\\-\\-" + QString(name).replace("-", "\\-") + "\\fR").toStdString()));
+  }
+  EXPECT_THAT(listed, ::testing::IsSupersetOf({"help", "version", "module", "variables", "output",
+                                               "translation", "manager-tool", "screenshot", "apply",
+                                               "dry-run", "print"}));
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ExitStatusTest, ::testing::ValuesIn(kExitStatuses),
+                         [](const ::testing::TestParamInfo<ExitStatusCase>& info) {
+                           return "Status" + std::to_string(info.param.status);
+                         });
 
 TEST(PreviewProcessTest, PrintToAFullDeviceIsAFailure) {
   if (!QFileInfo::exists("/dev/full")) {
