@@ -128,13 +128,12 @@ struct OpenDialog {
     dialog.setDiscardQuestion([] { return true; });
   }
 
-  // Spread over the whole list, numeric variables of the group only.
+  // Spread over the whole list, numeric variables of the group only (the
+  // first four of every ten), a different one for each step up to a tenth
+  // of the variables: 7919 is prime to every count of tens.
   static int numericAt(std::int64_t step, std::int64_t variables) {
-    std::int64_t index = step * 7919 % variables;
-    while (!Plant::numericInGroup(index)) {
-      index = (index + 1) % variables;
-    }
-    return static_cast<int>(index);
+    const std::int64_t tens = variables / 10;
+    return static_cast<int>(step * 7919 % tens * 10 + step % 4);
   }
 
   QCheckBox* eventsBox() {

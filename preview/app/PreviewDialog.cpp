@@ -18,6 +18,7 @@
 
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
+#include "preview/app/VariableListView.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/file/PreviewError.h"
 #include "preview/module/PageStack.h"
@@ -87,9 +88,8 @@ QWidget* PreviewDialog::buildVariableList() {
   filterField->setClearButtonEnabled(true);
   pendingOnlyBox = new QCheckBox(tr("Only with changes"));
   pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
-  variableList = new QListView();
+  variableList = new VariableListView();
   variableList->setObjectName(QStringLiteral("variables"));
-  variableList->setUniformItemSizes(true);
   variableList->setModel(filter);
   variableList->setSelectionMode(QAbstractItemView::SingleSelection);
 
