@@ -23,7 +23,7 @@ QStringList formats() {
 
 bool inGroup(std::int64_t index) { return index % 10 != 9; }
 
-// Of every ten: four numeric, four text, two custom-kind.
+// Of every ten: four numeric (the first four), four text, two custom-kind.
 enum class Kind { kNumeric, kText, kCustom };
 
 Kind kindOf(std::int64_t index) {
@@ -111,10 +111,6 @@ std::vector<std::int64_t> Plant::sizes() {
     }
   }
   return sizes;
-}
-
-bool Plant::numericInGroup(std::int64_t index) {
-  return kindOf(index) == Kind::kNumeric && inGroup(index);
 }
 
 }  // namespace zu::bench

@@ -21,9 +21,6 @@ class Plant {
   // The sizes the scale benchmarks run at: 1,000, 100,000 and 1,000,000, up
   // to LOGGING_BENCH_MAX_VARIABLES where it is set (CI sets 100,000).
   static std::vector<std::int64_t> sizes();
-  // Whether the variable is a numeric one of the group, whose page shows
-  // "Log Alarms && Events" and the spin boxes.
-  static bool numericInGroup(std::int64_t index);
 };
 
 }  // namespace zu::bench

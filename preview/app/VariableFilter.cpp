@@ -27,12 +27,12 @@ void VariableFilter::setPattern(const QString& text) {
     substring = text;
     wildcards = QRegularExpression();
   }
-  invalidateFilter();
+  invalidate();
 }
 
 void VariableFilter::setPendingOnly(bool only) {
   onlyPending = only;
-  invalidateFilter();
+  invalidate();
 }
 
 int VariableFilter::variableAt(int row) const {

@@ -11,8 +11,10 @@ class VariableListModel;
 // the typed text, or matching it as a file dialog's wildcards do once it has
 // a *, ? or [ (the whole name, "Tank.*"), either without regard to case; and
 // only the variables with changes pending while that is asked for. The names
-// are read from the list model itself rather than through its data, so that
-// a filter over a million variables stays quick to type.
+// are read from the list model itself rather than through its data, and a
+// change of the filter tells the view of one new layout rather than of each
+// run of rows it hides or shows, so that a filter over a million variables
+// stays quick to type.
 class VariableFilter : public QSortFilterProxyModel {
   Q_OBJECT
 
