@@ -125,7 +125,7 @@ struct OpenDialog {
         dialog(module, plant(variables), PreviewDialog::Settings{path, false}) {
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
     zu::bench::FirstPaint::showAndPaint(dialog);
-    dialog.setDiscardQuestion([] { return true; });
+    dialog.setDiscardQuestion([] { return QMessageBox::Discard; });
   }
 
   // Spread over the whole list, numeric variables of the group only (the

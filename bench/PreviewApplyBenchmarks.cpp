@@ -1,5 +1,6 @@
-// The preview's --apply over 100 to 10,000 variables, and the dialog's
-// selections and apply over 100 and 1,000: the cost per variable must not grow
+// The preview's --apply over 100 to 10,000 variables, the dialog's
+// selections and apply over 100 and 1,000, and the save of one changed value
+// in files of 1,000 to 100,000 variables: the cost per variable must not grow
 // with the count.
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,6 +115,50 @@ BENCHMARK(BM_PreviewDialogSelectAndApply)
     ->ArgName("variables")
     ->Arg(100)
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// A file of count variables in one line each, as a plant's file laid out by
+// hand holds them: 100,000 take some 11 MB.
+QByteArray plantText(std::size_t count) {
+  QByteArray text =
+      R"({"dataTypes": [{"name": "Float64", "kind": 1}, {"name": "String", "kind": 11},
+               {"name": "Structure", "kind": 20}],
+ "variables": [
+)";
+  const char* const types[] = {"Float64", "String", "Structure"};
+  for (std::size_t index = 0; index < count; ++index) {
+    text += QStringLiteral(R"(  {"name": "Variable.%1", "dataType": "%2", "groups": ["Logging"],)"
+                           R"( "properties": {"Logging:LogData": true, "Logging:Deadband": 0.05}})")
+                .arg(index)
+                .arg(types[index % 3])
+                .toUtf8();
+    text += index + 1 < count ? ",\n" : "\n";
+  }
+  return text + "]}\n";
+}
+
+// The save of one changed value: the file read to see whether it holds the
+// document already, the text patched, read back and put in place.
+void BM_PreviewSaveOneChange(benchmark::State& state) {
+  const QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("variables.json"));
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  VariablesDocument document = VariablesFile::parse(plantText(count), path);
+  VariablesFile::commit(path, document.source, document);
+  double& deadband =
+      std::get<double>(document.variables[count / 2].properties.at("Logging:Deadband"));
+  for (auto _ : state) {
+    // Each run writes a value the file does not hold.
+    deadband = deadband == 0.05 ? 0.25 : 0.05;
+    VariablesFile::write(document, path);
+  }
+  reportPerVariable(state);
+}
+BENCHMARK(BM_PreviewSaveOneChange)
+    ->ArgName("variables")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,16 +12,21 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "preview/app/ButtonTabOrder.h"
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
 #include "preview/app/VariableListView.h"
 #include "preview/changes/ChangesView.h"
+#include "preview/changes/DataTypeSwitch.h"
+#include "preview/changes/EditorMap.h"
 #include "preview/file/PreviewError.h"
 #include "preview/module/PageStack.h"
+#include "preview/services/CaptionBuddies.h"
 #include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
@@ -59,10 +64,9 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
   askDiscard = [this] {
-    return QMessageBox::question(this, tr("Discard changes"),
-                                 tr("Discard the changes that are not saved?"),
-                                 QMessageBox::Discard | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Discard;
+    return QMessageBox::question(
+        this, tr("Unsaved changes"), tr("Save the changes before closing?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
   };
   buildWidgets(module.title());
   connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
@@ -86,10 +90,12 @@ QWidget* PreviewDialog::buildVariableList() {
   filterField->setObjectName(QStringLiteral("variableFilter"));
   filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
   filterField->setClearButtonEnabled(true);
+  filterField->setAccessibleName(tr("Filter the variables"));
   pendingOnlyBox = new QCheckBox(tr("Only with changes"));
   pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
   variableList = new VariableListView();
   variableList->setObjectName(QStringLiteral("variables"));
+  variableList->setAccessibleName(tr("Variables"));
   variableList->setModel(filter);
   variableList->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -155,11 +161,11 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   for (const DataTypeInfo& info : types.all()) {
     dataTypeSelector->addItem(info.name);
   }
-  enabledBox = new QCheckBox(tr("Keep the Logging group"));
+  enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
 
   auto* variableForm = new QFormLayout();
-  variableForm->addRow(tr("Data type:"), dataTypeSelector);
+  variableForm->addRow(tr("&Data type:"), dataTypeSelector);
   variableForm->addRow(QString(), enabledBox);
 
   pageStack = new PageStack();
@@ -169,6 +175,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   tabs->addTab(pageStack, pageTitle);
 
   changesView = new ChangesView();
+  changesView->setAccessibleName(tr("Changes"));
   auto* changesBox = new QGroupBox(tr("Changes"));
   auto* changesLayout = new QVBoxLayout(changesBox);
   changesLayout->addWidget(changesView);
@@ -191,19 +198,25 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
                                  QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
                                  QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Help);
 
+  giveMnemonics();
+
   auto* layout = new QVBoxLayout();
   layout->addLayout(columns, 1);
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
-  resize(1080, 440);
+  fitOnScreen();
+  wheelGuard.guard(this);
 
   connect(dataTypeSelector, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { guarded([this, index] { chooseDataType(index); }); });
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
     if (shown) {
       shown->setEnabled(checked);
-      guarded([this] { updateChanges(); });
+      guarded([this, checked] {
+        shown->slot().container()->setEnabled(checked);
+        updateChanges();
+      });
     }
   });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
@@ -215,8 +228,49 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
           [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(changesView, &ChangesView::editorChosen, this,
+          [this](int index, QWidget* editor, const QString& caption) {
+            selectVariable(index);
+            QWidget* target = editor != nullptr ? editor : shownEditor(caption);
+            if (target != nullptr) {
+              target->setFocus(Qt::OtherFocusReason);
+            }
+          });
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, [this] { guarded([this] { showHelp(); }); });
+}
+
+// The editor of the page on show with that caption: a row of a variable
+// whose page was made again names the editor of the page it was made from.
+QWidget* PreviewDialog::shownEditor(const QString& caption) const {
+  if (!shown) {
+    return nullptr;
+  }
+  for (QWidget* widget : shown->slot().container()->findChildren<QWidget*>()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr &&
+        EditorMap::captionOf(widget) == caption) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// OK and Cancel have Enter and Escape; the other buttons a letter of their
+// own, none of them one of the data type's or the group box's.
+void PreviewDialog::giveMnemonics() {
+  buttons->button(QDialogButtonBox::Apply)->setText(tr("&Apply"));
+  buttons->button(QDialogButtonBox::Reset)->setText(tr("&Reset"));
+  buttons->button(QDialogButtonBox::RestoreDefaults)->setText(tr("Restore De&faults"));
+  buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
+}
+
+// The size it asks for, within the room the screen leaves it.
+void PreviewDialog::fitOnScreen() {
+  const QSize wanted(1080, 440);
+  const QSize room = screen()->availableGeometry().size() * 9 / 10;
+  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 template <typename Action>
@@ -247,13 +301,24 @@ void PreviewDialog::trackPage(int index) {
   }
   current = index;
   const PendingVariables::Entry* kept = pending.find(index);
-  const VariableRecord& record =
-      kept != nullptr ? kept->written : saved.variables[static_cast<std::size_t>(index)];
+  const VariableRecord& stored = saved.variables[static_cast<std::size_t>(index)];
+  VariableRecord record = kept != nullptr ? kept->written : stored;
+  const QString group = QLatin1String(VariableRecords::kLoggingGroup);
+  const bool keepsGroup = record.groups.contains(group);
+  // Left without the group, it wrote none of the page's values: the page is
+  // made with the group and the stored values, as it was before, and saves
+  // without the group until it is kept again.
+  if (kept != nullptr && !keepsGroup && stored.groups.contains(group)) {
+    record.groups = stored.groups;
+    record.properties = stored.properties;
+  }
   shown = std::make_unique<TrackedPage>(
-      TrackedPage::Services{module, catalog, environment, help, types}, record,
+      TrackedPage::Services{module, catalog, environment, help, types}, record, keepsGroup,
       kept != nullptr ? &kept->atLoad : nullptr);
   connect(&shown->tracker(), &ChangeTracker::edited, this,
           [this] { guarded([this] { updateChanges(); }); });
+  CaptionBuddies::pair(shown->slot().container());
+  wheelGuard.guard(shown->slot().container());
   refreshChanges();
 }
 
@@ -267,6 +332,7 @@ void PreviewDialog::showVariable(int index) {
   PageSlot& pageSlot = shown->slot();
   pageStack->showPage(pageSlot.container());
   tabIntoPage(tabs, pageSlot.container());
+  pageSlot.container()->setEnabled(shown->enabled());
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
@@ -282,10 +348,9 @@ void PreviewDialog::chooseDataType(int selectorIndex) {
   if (!shown || selectorIndex < 0) {
     return;
   }
-  PageSlot& pageSlot = shown->slot();
-  shown->tracker().quietly([&] {
-    pageSlot.changeDataType(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)});
-  });
+  DataTypeSwitch::to(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)},
+                     shown->slot(), shown->tracker(),
+                     saved.variables[static_cast<std::size_t>(current)].properties);
   updateChanges();
 }
 
@@ -304,8 +369,19 @@ void PreviewDialog::pressOk() {
 
 void PreviewDialog::reject() {
   guarded([this] { updateChanges(); });
-  if (userChangesPending() && !askDiscard()) {
-    return;
+  if (userChangesPending()) {
+    const QMessageBox::StandardButton answer = askDiscard();
+    if (answer == QMessageBox::Save) {
+      guarded([this] {
+        if (apply()) {
+          accept();
+        }
+      });
+      return;
+    }
+    if (answer != QMessageBox::Discard) {
+      return;
+    }
   }
   QDialog::reject();
 }
@@ -350,6 +426,7 @@ void PreviewDialog::refreshChanges() {
   std::vector<PropertyChange> changes =
       tracker.changesFrom(saved.variables[static_cast<std::size_t>(current)]);
   changesView->showVariableChanges(current, changes);
+  tracker.markEditors(changes);
   listChanging = true;
   variables->setPending(current, !changes.empty());
   listChanging = false;
@@ -358,14 +435,34 @@ void PreviewDialog::refreshChanges() {
 }
 
 void PreviewDialog::showPendingState() {
-  buttons->button(QDialogButtonBox::Apply)->setEnabled(!pending.empty());
-  buttons->button(QDialogButtonBox::Reset)
-      ->setEnabled(current >= 0 && pending.find(current) != nullptr);
+  const bool any = !pending.empty();
+  const bool resettable = current >= 0 && userChangesPending(current);
+  QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
+  QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
+  keepFocusOffDisabled(applyButton, any);
+  keepFocusOffDisabled(resetButton, resettable);
+  applyButton->setEnabled(any);
+  resetButton->setEnabled(resettable);
+  ButtonTabOrder::place(changesView, buttons, variableList);
+}
+
+void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
+  if (!enabled && button->hasFocus()) {
+    buttons->button(QDialogButtonBox::Ok)->setFocus(Qt::TabFocusReason);
+  }
 }
 
 std::vector<PropertyChange> PreviewDialog::pendingChanges() const { return pending.changes(); }
 
 bool PreviewDialog::userChangesPending() const { return pending.anyByUser(); }
+
+// Reset would change what the user sees only where the user changed something.
+bool PreviewDialog::userChangesPending(int index) const {
+  const PendingVariables::Entry* entry = pending.find(index);
+  return entry != nullptr &&
+         std::any_of(entry->changes.begin(), entry->changes.end(),
+                     [](const PropertyChange& change) { return !change.byPage; });
+}
 
 std::map<int, VariableRecord> PreviewDialog::takeInPending() {
   if (shown) {

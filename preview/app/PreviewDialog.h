@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "preview/services/HelpViewer.h"
 #include "preview/services/PreviewCatalog.h"
 #include "preview/services/PreviewEnvironment.h"
+#include "preview/services/WheelFocusGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +44,9 @@ class VariableListModel;
 // Beside the page, the "Changes" view shows what they would write: Apply is
 // enabled only then, OK with nothing pending writes nothing, and Cancel asks
 // before it discards changes the user made. Reset and Restore Defaults load
-// the shown page again, from the stored variable or from no values at all.
+// the shown page again, from the stored variable or as a new page shows it.
+// While a variable does not keep the Logging group its page is disabled: a
+// save without the group writes none of the page's settings.
 class PreviewDialog : public QDialog {
   Q_OBJECT
 
@@ -70,14 +74,19 @@ class PreviewDialog : public QDialog {
   const HelpViewer& helpViewer() const { return help; }
   // What OK would write, over every variable shown so far.
   std::vector<PropertyChange> pendingChanges() const;
-  // Asked by Cancel with changes of the user's pending; true discards them.
-  // By default a message box asks.
-  void setDiscardQuestion(std::function<bool()> ask) { askDiscard = std::move(ask); }
+  // Asked by Cancel with changes of the user's pending: Save applies them and
+  // closes, Discard closes without them, anything else goes back to the
+  // dialog. By default a message box asks, with Cancel as its default.
+  void setDiscardQuestion(std::function<QMessageBox::StandardButton()> ask) {
+    askDiscard = std::move(ask);
+  }
   void reject() override;
 
  private:
   void buildWidgets(const QString& pageTitle);
   QWidget* buildVariableList();
+  void giveMnemonics();
+  QWidget* shownEditor(const QString& caption) const;
   void showVariable(int index);
   // The page on show made for the variable; the one before dropped.
   void trackPage(int index);
@@ -98,12 +107,18 @@ class PreviewDialog : public QDialog {
   void refreshChanges();
   // Apply and Reset, enabled only while they have something to do.
   void showPendingState();
+  // The focus off a button about to be disabled, onto OK, before Qt would
+  // hand it on to the next button in the chain.
+  void keepFocusOffDisabled(QWidget* button, bool enabled);
   bool userChangesPending() const;
   // The pending changes, with the page on show saved, in the stored
   // variables; the ones they replace, to put back when the write fails.
   std::map<int, VariableRecord> takeInPending();
   void putBack(std::map<int, VariableRecord> replaced);
   void takeSaved();
+  // Whether the variable has changes of the user's pending, not only the page's own.
+  bool userChangesPending(int index) const;
+  void fitOnScreen();
   void showStatus(const QString& text);
   // Runs a page operation for a button or a selector, where an exception
   // cannot pass to Qt's event loop: it ends in the status line instead.
@@ -122,7 +137,8 @@ class PreviewDialog : public QDialog {
   PendingVariables pending;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
-  std::function<bool()> askDiscard;
+  std::function<QMessageBox::StandardButton()> askDiscard;
+  WheelFocusGuard wheelGuard;
   int current = -1;
   // Set while the filter or a mark changes the list: the selection it moves
   // then is not the user's.

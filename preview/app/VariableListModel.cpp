@@ -1,13 +1,18 @@
 #include "preview/app/VariableListModel.h"
 
 #include <QFont>
+#include <QGuiApplication>
+
+#include "preview/app/PendingMark.h"
 
 namespace zu::preview {
 
-const QString VariableListModel::kPendingMark = QStringLiteral("* ");
-
 VariableListModel::VariableListModel(const std::vector<VariableRecord>& variables, QObject* parent)
-    : QAbstractListModel(parent), variables(variables), pendingRows(variables.size(), false) {}
+    : QAbstractListModel(parent),
+      variables(variables),
+      pendingRows(variables.size(), false),
+      markedIcon(PendingMark::icon(QGuiApplication::palette(), true)),
+      unmarkedIcon(PendingMark::icon(QGuiApplication::palette(), false)) {}
 
 int VariableListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(variables.size());
@@ -20,17 +25,13 @@ QVariant VariableListModel::data(const QModelIndex& index, int role) const {
   const bool pending = isPending(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return pending ? kPendingMark + name(index.row()) : name(index.row());
+      return PendingMark::text(name(index.row()), pending);
     case Qt::ToolTipRole:
       return pending ? tr("%1: changes pending").arg(name(index.row())) : name(index.row());
-    case Qt::FontRole: {
-      if (!pending) {
-        return QVariant();
-      }
-      QFont bold;
-      bold.setBold(true);
-      return bold;
-    }
+    case Qt::DecorationRole:
+      return pending ? markedIcon : unmarkedIcon;
+    case Qt::FontRole:
+      return pending ? QVariant(PendingMark::font(QGuiApplication::font(), true)) : QVariant();
     default:
       return QVariant();
   }
@@ -50,7 +51,8 @@ void VariableListModel::setPending(int row, bool pending) {
   }
   pendingRows[static_cast<std::size_t>(row)] = pending;
   const QModelIndex changed = index(row);
-  emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::ToolTipRole, Qt::FontRole});
+  emit dataChanged(changed, changed,
+                   {Qt::DisplayRole, Qt::ToolTipRole, Qt::DecorationRole, Qt::FontRole});
 }
 
 }  // namespace zu::preview

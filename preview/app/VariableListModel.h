@@ -1,23 +1,22 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <vector>
 
 #include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
 
-// The dialog's list of variables: their names, each with a leading mark and
-// in bold while it has changes pending. The mark leads, so that a name cut
-// short to the list's width still shows it. Reads the names from the
-// document it is given, which must outlive it; nothing is copied per row.
+// The dialog's list of variables: their names, each marked as PendingMark
+// marks it while it has changes pending (a leading dot, which a name cut
+// short to the list's width keeps in sight, bold, a star after the name).
+// Reads the names from the document it is given, which must outlive it;
+// nothing is kept per row but the mark.
 class VariableListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  // Before the name of a variable with changes pending.
-  static const QString kPendingMark;
-
   explicit VariableListModel(const std::vector<VariableRecord>& variables,
                              QObject* parent = nullptr);
 
@@ -32,6 +31,9 @@ class VariableListModel : public QAbstractListModel {
  private:
   const std::vector<VariableRecord>& variables;
   std::vector<bool> pendingRows;
+  // The two icons, made once rather than for every row painted.
+  QIcon markedIcon;
+  QIcon unmarkedIcon;
 };
 
 }  // namespace zu::preview

@@ -6,7 +6,11 @@
 namespace zu::preview {
 
 ChangeTracker::ChangeTracker(PageSlot& slot, const DataTypeTable& types, QString variableName)
-    : slot(slot), types(types), name(std::move(variableName)), watcher(slot.container()) {
+    : slot(slot),
+      types(types),
+      name(std::move(variableName)),
+      watcher(slot.container()),
+      map(slot.container()) {
   connect(&watcher, &WidgetEditWatcher::edited, this, &ChangeTracker::edited);
 }
 
@@ -20,9 +24,15 @@ VariableRecord ChangeTracker::scratchSave(bool enabled) {
 void ChangeTracker::takeBaseline(bool enabled) {
   update(enabled);
   atLoad = written;
+  map.takeShownAtLoad();
 }
 
-void ChangeTracker::update(bool enabled) { written = scratchSave(enabled); }
+// Whatever changed since the last save is the doing of the editors touched since.
+void ChangeTracker::update(bool enabled) {
+  const VariableRecord before = std::move(written);
+  written = scratchSave(enabled);
+  map.learn(watcher.takeTouched(), before, written);
+}
 
 void ChangeTracker::resume(const VariableRecord& baseline, bool enabled) {
   update(enabled);
@@ -30,7 +40,9 @@ void ChangeTracker::resume(const VariableRecord& baseline, bool enabled) {
 }
 
 std::vector<PropertyChange> ChangeTracker::changesFrom(const VariableRecord& stored) const {
-  return RecordDifference::between(stored, atLoad, written);
+  std::vector<PropertyChange> changes = RecordDifference::between(stored, atLoad, written);
+  map.describe(changes);
+  return changes;
 }
 
 void ChangeTracker::reload(bool enabled) {
@@ -40,10 +52,11 @@ void ChangeTracker::reload(bool enabled) {
 
 void ChangeTracker::loadDefaults(bool enabled) {
   const PreviewPropertySet& set = slot.propertySet();
-  auto empty =
+  auto defaults =
       std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), PropertyValues());
-  quietly([&] { slot.loadFrom(*empty); });
-  emptySet = std::move(empty);
+  slot.saveNewPageInto(*defaults);
+  quietly([&] { slot.loadFrom(*defaults); });
+  defaultsSet = std::move(defaults);
   update(enabled);
 }
 

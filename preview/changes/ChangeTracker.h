@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "preview/changes/EditorMap.h"
+#include "preview/changes/EditorMarks.h"
 #include "preview/changes/PropertyChange.h"
 #include "preview/changes/WidgetEditWatcher.h"
 #include "preview/file/DataTypeTable.h"
@@ -33,15 +35,21 @@ class ChangeTracker : public QObject {
   void resume(const VariableRecord& baseline, bool enabled);
   // What a save right after load wrote.
   const VariableRecord& baseline() const { return atLoad; }
-  // Each of the page's pending changes against the variable as stored.
+  // Each of the page's pending changes against the variable as stored, in the
+  // page's terms where the editor that writes it is known, in the page's order.
   std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;
+  // Marks at the page's editors whose values these changes would write.
+  void markEditors(const std::vector<PropertyChange>& changes) { marks.show(changes); }
+  const EditorMap& editors() const { return map; }
   // What a save would write now, as of the last update.
   const VariableRecord& toBeWritten() const { return written; }
 
   // The page loaded again from the variable's set, as after opening it.
   void reload(bool enabled);
-  // The page loaded from a set with the variable's type and groups but no
-  // values, so that it shows the defaults it gives absent properties.
+  // The page loaded from what a new page of its module, loaded from a set with
+  // the variable's type and groups but no values, writes: so it shows exactly
+  // the defaults a new page shows, wherever a load into a page that shows
+  // something already would keep it.
   void loadDefaults(bool enabled);
   // A call of the host's own into the page; the widget changes it makes are not
   // edits, and the widgets it adds are followed from then on.
@@ -64,8 +72,10 @@ class ChangeTracker : public QObject {
   const DataTypeTable& types;
   QString name;
   WidgetEditWatcher watcher;
+  EditorMap map;
+  EditorMarks marks;
   // Kept while the page may still hold it from its last load.
-  std::unique_ptr<PreviewPropertySet> emptySet;
+  std::unique_ptr<PreviewPropertySet> defaultsSet;
   VariableRecord atLoad;
   VariableRecord written;
   int saves = 0;

@@ -33,6 +33,17 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   addTopLevelItem(new QTreeWidgetItem());
   addTopLevelItem(new QTreeWidgetItem());
   showTitles();
+  connect(this, &QTreeWidget::itemClicked, this, &ChangesView::chooseEditor);
+  connect(this, &QTreeWidget::itemActivated, this, &ChangesView::chooseEditor);
+}
+
+// A row of a variable whose page is no longer on show names an editor gone
+// with it: the variable is chosen all the same, without an editor.
+void ChangesView::chooseEditor(QTreeWidgetItem* row) {
+  const auto found = editors.find(row);
+  if (found != editors.end()) {
+    emit editorChosen(rowVariable(row), found->second.data(), row->text(kProperty));
+  }
 }
 
 void ChangesView::showVariableChanges(int variable, const std::vector<PropertyChange>& changes) {
@@ -45,6 +56,7 @@ void ChangesView::removeAllChanges() {
   for (QTreeWidgetItem* section : {userSection(), pageSection()}) {
     qDeleteAll(section->takeChildren());
   }
+  editors.clear();
   showTitles();
 }
 
@@ -71,7 +83,9 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
                               const std::vector<PropertyChange>& changes, bool byPage) {
   int place = firstRowOf(section, variable);
   while (place < section->childCount() && rowVariable(section->child(place)) == variable) {
-    delete section->takeChild(place);
+    QTreeWidgetItem* row = section->takeChild(place);
+    editors.erase(row);
+    delete row;
   }
   for (const PropertyChange& change : changes) {
     if (change.byPage != byPage) {
@@ -80,9 +94,21 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
     auto* row = new QTreeWidgetItem();
     row->setData(kVariable, kVariableRole, variable);
     row->setText(kVariable, change.variable);
+    const QString stored = shown(change.before, tr("(added)"));
+    const QString written = shown(change.after, tr("(removed)"));
     row->setText(kProperty, change.subject);
-    row->setText(kStored, shown(change.before, tr("(added)")));
-    row->setText(kWritten, shown(change.after, tr("(removed)")));
+    row->setText(kStored, stored);
+    row->setText(kWritten, written);
+    if (change.editor && !change.caption.isEmpty()) {
+      const QString raw = tr("%1: %2 → %3").arg(change.subject, stored, written);
+      row->setText(kProperty, change.caption);
+      row->setText(kStored, change.shownBefore);
+      row->setText(kWritten, change.shownAfter);
+      for (int column = kProperty; column <= kWritten; ++column) {
+        row->setToolTip(column, raw);
+      }
+      editors[row] = change.editor;
+    }
     section->insertChild(place++, row);
   }
 }

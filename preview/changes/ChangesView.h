@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QTreeWidget>
+#include <map>
 #include <vector>
 
 #include "preview/changes/PropertyChange.h"
@@ -9,7 +11,10 @@ namespace zu::preview {
 
 // The "Changes" view: what OK would write, one row per change (variable,
 // property, stored value, value to be written), the user's changes apart from
-// those the page makes on its own at load.
+// those the page makes on its own at load. Where the editor that writes a
+// property is known, its row tells the editor's caption and the values as the
+// editor shows them, the property and the values as written in its tooltip,
+// and a click on it asks for that editor.
 class ChangesView : public QTreeWidget {
   Q_OBJECT
 
@@ -25,12 +30,21 @@ class ChangesView : public QTreeWidget {
   QTreeWidgetItem* userSection() const { return topLevelItem(0); }
   QTreeWidgetItem* pageSection() const { return topLevelItem(1); }
 
+ signals:
+  // A row was clicked whose editor is known: the variable's place in the list,
+  // the editor, null where it went with a page no longer on show, and its
+  // caption, by which the page made again finds its own.
+  void editorChosen(int variable, QWidget* editor, const QString& caption);
+
  private:
   void replaceRows(QTreeWidgetItem* section, int variable,
                    const std::vector<PropertyChange>& changes, bool byPage);
   void showTitles();
   // The first row of the section whose variable is not before this one.
   static int firstRowOf(const QTreeWidgetItem* section, int variable);
+  void chooseEditor(QTreeWidgetItem* row);
+
+  std::map<const QTreeWidgetItem*, QPointer<QWidget>> editors;
 };
 
 }  // namespace zu::preview

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 namespace zu::preview {
@@ -16,6 +18,14 @@ struct PropertyChange {
   std::optional<QString> after;
   // Made by the page on its own: a save right after load would already write it.
   bool byPage = false;
+  // Where the host has seen which of the page's editors writes the property:
+  // that editor, its caption, and the values as it showed them at load and
+  // shows them now. Empty where it cannot tell. Each has its initializer, so
+  // that a change is made with its first fields alone.
+  QPointer<QWidget> editor{};
+  QString caption{};
+  QString shownBefore{};
+  QString shownAfter{};
 
   // "Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001", or with "added
   // VALUE" or "removed VALUE" in place of the arrow.

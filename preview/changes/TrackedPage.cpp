@@ -4,10 +4,10 @@
 
 namespace zu::preview {
 
-TrackedPage::TrackedPage(const Services& services, const VariableRecord& record,
+TrackedPage::TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
                          const VariableRecord* atLoad)
     : set(VariableRecords::toSet(record, services.types)),
-      groupEnabled(set->holds(VariableRecords::kLoggingGroup)),
+      groupEnabled(keepsGroup),
       pageSlot(services.module, services.catalog, services.environment, services.help, *set),
       changeTracker(pageSlot, services.types, record.name) {
   if (atLoad != nullptr) {

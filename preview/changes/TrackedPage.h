@@ -28,10 +28,11 @@ class TrackedPage {
     const DataTypeTable& types;
   };
 
-  // The page loaded from the record; whether it keeps the group is whether
-  // the record holds it. atLoad: what a save right after the first load of
-  // the variable's page wrote, on an earlier visit; null on the first.
-  TrackedPage(const Services& services, const VariableRecord& record, const VariableRecord* atLoad);
+  // The page loaded from the record, keeping the group or not. atLoad: what
+  // a save right after the first load of the variable's page wrote, on an
+  // earlier visit; null on the first.
+  TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
+              const VariableRecord* atLoad);
 
   PageSlot& slot() { return pageSlot; }
   ChangeTracker& tracker() { return changeTracker; }

@@ -20,7 +20,13 @@ void WidgetEditWatcher::follow() {
 }
 
 void WidgetEditWatcher::noteChange() {
-  if (quiet > 0 || due) {
+  if (quiet > 0) {
+    return;
+  }
+  if (auto* widget = qobject_cast<QWidget*>(sender())) {
+    touched.emplace_back(widget);
+  }
+  if (due) {
     return;
   }
   due = true;

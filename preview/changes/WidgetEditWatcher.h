@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace zu::preview {
 
@@ -19,6 +21,8 @@ class WidgetEditWatcher : public QObject {
 
   // Follows the widgets added to the tree since the last call as well.
   void follow();
+  // The widgets the user changed since the last call.
+  std::vector<QPointer<QWidget>> takeTouched() { return std::exchange(touched, {}); }
   // Runs a call of the host's own into the page: the changes it makes are not
   // the user's and are not reported.
   template <typename Call>
@@ -41,6 +45,7 @@ class WidgetEditWatcher : public QObject {
 
  private:
   QPointer<QWidget> root;
+  std::vector<QPointer<QWidget>> touched;
   int quiet = 0;
   bool due = false;
 };

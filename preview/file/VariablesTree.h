@@ -1,7 +1,5 @@
 #pragma once
 
-#include <rapidjson/document.h>
-
 #include <QByteArray>
 #include <QString>
 
@@ -9,23 +7,15 @@
 
 namespace zu::preview {
 
-// The JSON text of a variables document. Written into the tree of the file
-// it was read from, it keeps that file's order of keys: a value that reads
-// the same stays as it is, a changed one is put in its place, a member no
-// longer held is taken out and a new one goes at the end, so that a diff of
-// the file shows the settings that changed. Non-finite doubles, which JSON
-// cannot hold, are written as {"double": "nan"}, {"double": "inf"} and
-// {"double": "-inf"}.
+// The JSON text of a variables document that has no text of its own, in the
+// preview's plain layout (four spaces an indent, one member a line).
+// Non-finite doubles, which JSON cannot hold, are written as
+// {"double": "nan"}, {"double": "inf"} and {"double": "-inf"}.
 class VariablesTree {
  public:
   // In the order a new file is written in.
+  // Raises PreviewError where the writer reports a failure.
   static QByteArray fresh(const VariablesDocument& document);
-  // tree is the file's own, as it was read into read.
-  static QByteArray patched(rapidjson::Document& tree, const VariablesDocument& read,
-                            const VariablesDocument& wanted);
-  static const char* const kDoubleKey;
-  // A JSON string of the tree as text.
-  static QString textOf(const rapidjson::Value& text);
 };
 
 }  // namespace zu::preview

@@ -7,7 +7,13 @@ namespace zu::preview {
 PageSlot::PageSlot(const PageModule& module, PreviewCatalog& catalog,
                    PreviewEnvironment& environment, HelpViewer& help,
                    PreviewPropertySet& propertySet)
-    : host(catalog, environment, help), set(propertySet), page(module.takePage()) {
+    : module(module),
+      catalog(catalog),
+      environment(environment),
+      helpViewer(help),
+      host(catalog, environment, help),
+      set(propertySet),
+      page(module.takePage()) {
   try {
     widget = new PreviewContainer(&host);
     page->createWidgets(widget.data());
@@ -44,6 +50,11 @@ void PageSlot::changeDataType(variable::TypeHandle type) {
     PreviewEvent event(PreviewEvent::kDataTypeChanged, &set);
     host.pageEvents().deliver(&event);
   }
+}
+
+void PageSlot::saveNewPageInto(PreviewPropertySet& target) const {
+  PageSlot fresh(module, catalog, environment, helpViewer, target);
+  fresh.save(true);
 }
 
 bool PageSlot::help() { return widget && page->help(); }

@@ -36,12 +36,19 @@ class PageSlot {
   void loadFrom(PreviewPropertySet& source);
   // Gives the variable the new data type and tells the page so.
   void changeDataType(variable::TypeHandle type);
+  // What a new page of the same module, loaded from the target, would write:
+  // with a target that holds no values, the defaults as a new page shows them.
+  void saveNewPageInto(PreviewPropertySet& target) const;
   bool help();
   bool hasHelp() const { return page->hasHelp(); }
 
  private:
   void end();
 
+  const PageModule& module;
+  PreviewCatalog& catalog;
+  PreviewEnvironment& environment;
+  HelpViewer& helpViewer;
   PreviewDialogHost host;
   PreviewPropertySet& set;
   variable::dialog::QtPage* page;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct Growth {
   int appends;
   std::size_t capacity;
 };
+
+void PrintTo(const Growth& row, std::ostream* out) {
+  *out << row.appends << " appends, capacity " << row.capacity;
+}
 
 class DLLVectorGrowthTest : public ::testing::TestWithParam<Growth> {};
 

@@ -5,6 +5,7 @@
 
 #include <QStackedWidget>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct TypeOfKind {
   int kind;
   bool customOnly;
 };
+
+void PrintTo(const TypeOfKind& type, std::ostream* out) {
+  *out << "kind " << type.kind << (type.customOnly ? " custom only" : "");
+}
 
 class EventTest : public ::testing::Test {
  protected:
@@ -100,6 +105,12 @@ struct SameOuterCase {
   int innerIndex;  // kept from `from`
 };
 
+void PrintTo(const SameOuterCase& row, std::ostream* out) {
+  PrintTo(row.from, out);
+  *out << " to ";
+  PrintTo(row.to, out);
+}
+
 class SameOuterPaneTest : public EventTest, public ::testing::WithParamInterface<SameOuterCase> {};
 
 TEST_P(SameOuterPaneTest, ChangesAndWritesNothing) {
@@ -126,6 +137,12 @@ struct OtherOuterCase {
   Shown shown;
   int outerIndex;
 };
+
+void PrintTo(const OtherOuterCase& row, std::ostream* out) {
+  PrintTo(row.from, out);
+  *out << " to ";
+  PrintTo(row.to, out);
+}
 
 class OtherOuterPaneTest : public EventTest,
                            public ::testing::WithParamInterface<OtherOuterCase> {};
@@ -162,6 +179,13 @@ struct NestedCase {
   TypeOfKind to;
   const char* during;  // the property call from inside which the host delivers again
 };
+
+void PrintTo(const NestedCase& row, std::ostream* out) {
+  PrintTo(row.from, out);
+  *out << " to ";
+  PrintTo(row.to, out);
+  *out << " again during " << row.during;
+}
 
 class NestedEventTest : public EventTest, public ::testing::WithParamInterface<NestedCase> {};
 

@@ -1,6 +1,7 @@
 // help: the topic and help file asked for, and what the host's answer means.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct HelpCase {
   const char* helpFile;
   bool shown;
 };
+
+void PrintTo(const HelpCase& row, std::ostream* out) {
+  *out << (row.inManagerTool ? "manager tool" : "dialog") << ", host answers "
+       << row.showHelpResult;
+}
 
 using HelpTest = BuiltPageTest<HelpCase>;
 

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QStackedWidget>
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/page/PageHarness.h"
@@ -34,6 +36,8 @@ struct Scenario {
   Step setUp;  // after createWidgets, before the log is cleared
   Step operation;
 };
+
+void PrintTo(const Scenario& row, std::ostream* out) { *out << row.name; }
 
 std::string scenarioName(const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; }
 
@@ -143,6 +147,8 @@ struct EarlyCall {
   Step call;
 };
 
+void PrintTo(const EarlyCall& row, std::ostream* out) { *out << row.name; }
+
 std::string earlyCallName(const ::testing::TestParamInfo<EarlyCall>& info) {
   return info.param.name;
 }
@@ -178,7 +184,17 @@ INSTANTIATE_TEST_SUITE_P(Calls, BeforeCreateWidgetsTest, ::testing::ValuesIn(kEa
 // After a createWidgets that failed, the tree never reached the container: the
 // page loads, saves and follows events no more than before createWidgets.
 class AfterFailedCreateWidgetsTest
-    : public ::testing::TestWithParam<std::tuple<const char*, EarlyCall>> {};
+    : public ::testing::TestWithParam<std::tuple<std::string, EarlyCall>> {};
+
+// "SaveEnabled_after_enum_values": the early call, then the host call that failed.
+std::string afterFailedCallName(
+    const ::testing::TestParamInfo<std::tuple<std::string, EarlyCall>>& info) {
+  std::string name = std::string(std::get<1>(info.param).name) + "_after_";
+  for (const char character : std::get<0>(info.param)) {
+    name += std::isalnum(static_cast<unsigned char>(character)) != 0 ? character : '_';
+  }
+  return name;
+}
 
 TEST_P(AfterFailedCreateWidgetsTest, DoesNothingAndRaisesNothing) {
   const auto& [failingCall, early] = GetParam();
@@ -194,9 +210,10 @@ TEST_P(AfterFailedCreateWidgetsTest, DoesNothingAndRaisesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AfterFailedCreateWidgetsTest,
-                         ::testing::Combine(::testing::Values("catalog.group Logging",
-                                                              "enum.values"),
-                                            ::testing::ValuesIn(kEarlyCalls, kEarlyCalls + 4)));
+                         ::testing::Combine(::testing::Values(std::string("catalog.group Logging"),
+                                                              std::string("enum.values")),
+                                            ::testing::ValuesIn(kEarlyCalls, kEarlyCalls + 4)),
+                         afterFailedCallName);
 
 TEST(AfterFailedCreateWidgetsHelpTest, HelpStillAsksTheHost) {
   PageHarness harness;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -28,6 +29,11 @@ struct SelectionCase {
   int innerIndex;
   Shown shown;
 };
+
+void PrintTo(const SelectionCase& row, std::ostream* out) {
+  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "") << " after kind "
+       << row.earlierKind;
+}
 
 using PaneSelectionTest = BuiltPageTest<SelectionCase>;
 
@@ -86,6 +92,11 @@ struct PageReadCase {
   bool groupBoxChecked;
   bool checkBoxChecked;
 };
+
+void PrintTo(const PageReadCase& row, std::ostream* out) {
+  *out << "LogData " << ::testing::PrintToString(row.logData) << " LogEvents "
+       << ::testing::PrintToString(row.logEvents);
+}
 
 // The two booleans the page itself reads with a typed pane on show.
 class PageLevelReadTest : public BuiltPageTest<std::tuple<int, PageReadCase>> {
@@ -148,6 +159,10 @@ struct CustomKind {
   int kind;
   bool customOnly;
 };
+
+void PrintTo(const CustomKind& row, std::ostream* out) {
+  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "");
+}
 
 using CustomKindLogEventsTest = BuiltPageTest<std::tuple<CustomKind, Stored>>;
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QStackedWidget>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ShownType {
   int kind;
   bool customOnly;
 };
+
+void PrintTo(const ShownType& row, std::ostream* out) {
+  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "");
+}
 
 using SaveDisabledTest = BuiltPageTest<ShownType>;
 
@@ -43,6 +48,10 @@ struct EnabledCase {
   bool customOnly;
   Shown shown;
 };
+
+void PrintTo(const EnabledCase& row, std::ostream* out) {
+  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "");
+}
 
 using SaveEnabledTest = BuiltPageTest<EnabledCase>;
 
@@ -75,6 +84,12 @@ struct TypedWriteCase {
   bool logData;
   bool logEvents;
 };
+
+void PrintTo(const TypedWriteCase& row, std::ostream* out) {
+  static const char* const kStates[] = {"unchecked", "partly checked", "checked"};
+  *out << "group box " << (row.groupBoxChecked ? "checked" : "unchecked") << ", check box "
+       << kStates[row.checkBoxState];
+}
 
 using TypedPaneWriteTest = BuiltPageTest<TypedWriteCase>;
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ struct LoadCase {
   double savedDeadband;
 };
 
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.label; }
+
 const LoadCase kLoadCases[] = {
     {"NeitherStored", {}, {}, "0.01000", "1.00 %", 0.01, 0.01},
     {"OnlyResolutionStored", 0.5, {}, "0.50000", "1.00 %", 0.5, 0.01},
@@ -192,6 +195,8 @@ struct KeyStep {
   double savedDeadband;
 };
 
+void PrintTo(const KeyStep& row, std::ostream* out) { *out << row.label; }
+
 const KeyStep kKeySteps[] = {
     {"ResolutionUp", false, Qt::Key_Up, 0.01 + 0.01, 0.01},
     {"ResolutionDown", false, Qt::Key_Down, 0.0, 0.01},
@@ -224,6 +229,8 @@ struct FailingCall {
   const char* call;
   std::vector<std::string> callsMade;
 };
+
+void PrintTo(const FailingCall& row, std::ostream* out) { *out << row.label; }
 
 const FailingCall kFailingReads[] = {
     {"ResolutionRead", "set.getDouble Logging:ValueRes", {"getDouble Logging:ValueRes"}},

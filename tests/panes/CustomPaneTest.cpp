@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/panes/PaneTest.h"
@@ -58,6 +59,8 @@ struct LoadCase {
   bool saved;
 };
 
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.label; }
+
 const LoadCase kLoadCases[] = {
     {"AbsentMeansChecked", {}, Qt::Checked, true},
     {"StoredTrue", true, Qt::Checked, true},
@@ -96,6 +99,8 @@ struct SaveCase {
   Qt::CheckState state;
   bool saved;
 };
+
+void PrintTo(const SaveCase& row, std::ostream* out) { *out << row.label; }
 
 const SaveCase kSaveCases[] = {
     {"Checked", Qt::Checked, true},

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,8 @@ struct PaneClass {
   std::vector<std::string> loadCalls;  // on an empty property set
   std::vector<std::string> saveCalls;
 };
+
+void PrintTo(const PaneClass& row, std::ostream* out) { *out << row.label; }
 
 const PaneClass kPaneClasses[] = {
     {"Analog",
@@ -119,6 +122,8 @@ struct MetacastName {
   const char* name;  // null: a null name; kOwnClassName: the class's own qualified name
   Answer answer;
 };
+
+void PrintTo(const MetacastName& row, std::ostream* out) { *out << row.label; }
 
 const char kOwnClassName[] = "(own class name)";
 

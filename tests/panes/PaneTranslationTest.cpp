@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ struct TranslatedPane {
   std::function<QStringList(QWidget&)> captions;
   std::vector<const char*> sources;
 };
+
+void PrintTo(const TranslatedPane& row, std::ostream* out) { *out << row.label; }
 
 QStringList analogCaptions(QWidget& pane) {
   return {labeledEditorAt(analogColumn(pane), 0).caption->text(),

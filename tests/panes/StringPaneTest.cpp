@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct ItemsCase {
   QStringList expectedItems;
 };
 
+void PrintTo(const ItemsCase& row, std::ostream* out) { *out << row.label; }
+
 const ItemsCase kItemsCases[] = {
     {"CatalogOrderNotSorted", {"Zeta", "alpha", "Mid", "Alpha"}, {"Zeta", "alpha", "Mid", "Alpha"}},
     {"DuplicatesKept", {"Dup", "Other", "Dup"}, {"Dup", "Other", "Dup"}},
@@ -128,6 +131,8 @@ struct RawItem {
   const char* label;
   std::vector<char16_t> units;  // the host's 16-bit text, without its terminator
 };
+
+void PrintTo(const RawItem& row, std::ostream* out) { *out << row.label; }
 
 const RawItem kRawItems[] = {
     {"LeadingByteOrderMark", {0xFEFF, u'T', u'e', u'x', u't'}},
@@ -165,6 +170,8 @@ struct LoadCase {
   int currentAfter;
   std::string savedAfter;
 };
+
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.label; }
 
 const LoadCase kLoadCases[] = {
     {"ExactMatch", {"Text", "Binary"}, 0, "Binary", 1, "Binary"},
@@ -273,6 +280,8 @@ struct MissingChoices {
   void (*shape)(FakeHost&);
   std::vector<std::string> catalogCalls;
 };
+
+void PrintTo(const MissingChoices& row, std::ostream* out) { *out << row.label; }
 
 const MissingChoices kMissingChoices[] = {
     {"NoLoggingGroup",

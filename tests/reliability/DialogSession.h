@@ -23,6 +23,8 @@ struct SessionPlan {
   bool propertiesPresent;
 };
 
+inline void PrintTo(const SessionPlan& plan, std::ostream* out) { *out << plan.name; }
+
 std::ostream& operator<<(std::ostream& out, const SessionPlan& plan);
 
 // Every pane on show at load time, and each outer switch by the event.

@@ -5,7 +5,11 @@ Drives logging-page-preview from outside its process with real input events
 (xdotool, through the XTEST extension) on the display in $DISPLAY: it edits the
 numeric variable with the mouse, found by typing into the filter above the
 list, switches its data type and back, applies,
-presses OK and checks the saved file; then it does the same with the keyboard.
+presses OK and checks the saved file; then it does the same with the keyboard,
+Tab reaching every enabled button with a change pending, the wheel passing
+over an editor without the focus, the data type stepped through other types
+and back with the arrow keys keeping the edits; and it reads the editors'
+names through the accessibility bridge as a screen reader does.
 Each run is repeated in the ways hosts show the dialog (styles, scale factor 2,
 right to left, a long German translation), and every shown page is checked for
 clipped captions and editors. Widgets are found through the preview's opt-in
@@ -26,13 +30,16 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 TIMEOUT = float(os.environ.get("WINDOW_TEST_TIMEOUT", "30"))
+# The screen reader's view needs Debian's python3-pyatspi, made for the system's Python.
+SYSTEM_PYTHON = "/usr/bin/python3"
+SCREEN_READER = Path(__file__).with_name("screen_reader.py")
 POLL = 0.02
 
 NUMERIC = "Tank.Level"
 STRING = "Batch.Comment"
 CUSTOM = "Recipe.Header"
-# Before the name of a variable with changes pending, in the list of variables.
-PENDING_MARK = "* "
+# After the name of a variable with changes pending, in the list of variables.
+PENDING_MARK = " *"
 
 ENGLISH = {
     "events": "Log Alarms && Events",
@@ -141,14 +148,15 @@ class Snapshot:
 class Preview:
     """One run of the preview in a window, the report it writes and the input sent to it."""
 
-    def __init__(self, run, session, arguments):
+    def __init__(self, run, session, arguments, env=None):
         self.run = run
         self.dir = run.dir / session
         self.dir.mkdir(parents=True, exist_ok=True)
         self.report_path = self.dir / "geometry.json"
         self.report_path.unlink(missing_ok=True)
         self.shots = 0
-        env = dict(os.environ, LOGGING_PREVIEW_GEOMETRY=str(self.report_path), **run.env)
+        env = dict(os.environ, LOGGING_PREVIEW_GEOMETRY=str(self.report_path), **run.env,
+                   **(env or {}))
         self.log = open(self.dir / "preview.log", "w")
         self.process = subprocess.Popen([run.preview, *run.arguments, *arguments], env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
@@ -214,6 +222,11 @@ class Preview:
     def xdotool(self, *arguments):
         self.tool("xdotool", *arguments)
 
+    def wheel(self, rect, down):
+        """One notch of the mouse wheel over the middle of rect."""
+        x, y = centre(rect)
+        self.xdotool("mousemove", x, y, "click", 5 if down else 4)
+
     def click(self, rect):
         x, y = centre(rect)
         self.xdotool("mousemove", x, y, "click", 1)
@@ -254,11 +267,15 @@ class Preview:
         self.check(xwin == snapshot.widgets[0]["rect"],
                    f"the report places the window at {snapshot.widgets[0]['rect']}, "
                    f"xwininfo at {xwin}")
+        root = dict(line.strip().split(":", 1) for line in
+                    self.tool("xwininfo", "-root").splitlines() if ":" in line)
+        screen = [0, 0, int(root["Width"]), int(root["Height"])]
+        self.check(inside(xwin, screen), f"the window at {xwin} is not inside the screen {screen}")
 
     def select_variable(self, name, shown):
         snapshot, view = self.wait_widget("the list of variables", lambda s: s.named("variables"))
-        # A variable with changes pending is listed with a mark before its name.
-        item = snapshot.item(view, name) or snapshot.item(view, PENDING_MARK + name)
+        # A variable with changes pending is listed with a mark after its name.
+        item = snapshot.item(view, name) or snapshot.item(view, name + PENDING_MARK)
         self.check(item, f"no item {name} in the list of variables")
         self.click(item["rect"])
         return self.wait_widget(f"the page of {name}",
@@ -276,7 +293,7 @@ class Preview:
         def only(s):
             view = s.named("variables")
             texts = [i["text"] for i in view.get("items", [])]
-            return texts in ([name], [PENDING_MARK + name]) and view["items"][0]
+            return texts in ([name], [name + PENDING_MARK]) and view["items"][0]
 
         item = self.wait_for(f"the list filtered to {name} by {typed!r}", only)
         self.click(item["rect"])
@@ -514,6 +531,12 @@ class Run:
             self.step_with_keys(preview, "deadband", [("Up", "8.00 %"), ("Down", "7.00 %"),
                                                       ("Up", "8.00 %")])
             preview.screenshot("arrow-keys")
+
+            order = self.tab_cycle(preview)
+            self.check_buttons_reached(preview, preview.current(), order)
+            self.wheel_steps(preview)
+            self.type_trip_with_keys(preview)
+            preview.screenshot("type-trip")
             preview.press("OK")
             preview.finish()
             self.check_saved(preview, variables, {
@@ -536,6 +559,94 @@ class Run:
         preview.check(tops == sorted(tops), f"the page's editors are not one under another: {tops}")
         preview.check(in_page == list(range(in_page[0], in_page[0] + len(in_page))),
                       f"Tab leaves the page between its editors: {described}")
+
+    def check_buttons_reached(self, preview, snapshot, order):
+        """Tab visits every enabled button of the button box in the order they stand on
+        screen, reading order: left to right, or right to left in a right-to-left layout."""
+        box = snapshot.one("QDialogButtonBox")
+        shown = sorted((w for w in snapshot.find("QPushButton", under=box) if w["enabled"]),
+                       key=lambda w: w["rect"][0], reverse=snapshot.window["rightToLeft"])
+        wanted = [plain(w["text"]) for w in shown]
+        visited = [plain(w["text"]) for w in order if w["class"] == "QPushButton"]
+        preview.check(visited == wanted,
+                      f"with a change pending Tab visits the buttons {visited}, not {wanted}")
+
+    def focus_on(self, preview, what, find):
+        """Presses Tab until find(snapshot) is the focused widget."""
+        for _ in range(30):
+            snapshot = preview.current()
+            focused, wanted = snapshot.focused(), find(snapshot)
+            if focused and wanted and focused["id"] == wanted["id"]:
+                return
+            previous = focused
+            preview.key("Tab")
+            preview.wait_for("the focus to move on Tab",
+                             lambda s: s.focused() and s.focused()["rect"] != previous["rect"])
+        preview.fail(f"Tab never reached {what}")
+
+    def wheel_steps(self, preview):
+        """The wheel over the unfocused data type selector changes nothing; over the focused
+        deadband it steps it up and down again."""
+        self.focus_on(preview, "the deadband", lambda s: self.spin(s, "deadband"))
+        _, selector = preview.wait_widget("the data type selector", lambda s: s.named("dataType"))
+        preview.wheel(selector["rect"], down=True)
+        # Tab comes after the wheel in the X server's queue: once it has moved the focus,
+        # the wheel was delivered too.
+        previous = preview.current().focused()
+        preview.key("Tab")
+        snapshot = preview.wait_for("the focus to move on Tab",
+                                    lambda s: s.focused()["rect"] != previous["rect"] and s)
+        preview.check(snapshot.named("dataType")["text"] == "Float64",
+                      f"the wheel over the unfocused selector chose "
+                      f"{snapshot.named('dataType')['text']}")
+        self.focus_on(preview, "the deadband", lambda s: self.spin(s, "deadband"))
+        for down, shown in ((False, "9.00 %"), (True, "8.00 %")):
+            _, deadband = preview.wait_widget("the deadband", lambda s: self.spin(s, "deadband"))
+            preview.wheel(deadband["rect"], down)
+            preview.wait_for(f"the deadband to read {shown} after the wheel",
+                             lambda s: self.spin(s, "deadband")["text"] == shown)
+        preview.screenshot("wheel")
+
+    def type_trip_with_keys(self, preview):
+        """Three types down with the arrow keys, through a string and a custom type, and back
+        up: the page shows the numeric pane with the edits as they were."""
+        self.focus_on(preview, "the data type selector", lambda s: s.named("dataType"))
+        types = ["Float64", "Int32", "String", "Structure"]
+        for arrow, name in [("Down", t) for t in types[1:]] + \
+                [("Up", t) for t in reversed(types[:-1])]:
+            preview.key(arrow)
+            preview.wait_for(f"the data type {name} after {arrow}",
+                             lambda s: s.named("dataType")["text"] == name)
+        preview.wait_for("the numeric page with the edits kept",
+                         self.numeric_page("0.26000", "8.00 %"))
+
+    def screen_reader_session(self, variables):
+        """The page's editors and the dialog's views, named as the accessibility bridge tells
+        a screen reader."""
+        preview = Preview(self, "screen-reader", ["--variables", str(variables)],
+                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        try:
+            preview.open()
+            done = subprocess.run([SYSTEM_PYTHON, str(SCREEN_READER), "--pid",
+                                   str(preview.process.pid), "--timeout", str(TIMEOUT)],
+                                  capture_output=True, text=True)
+            preview.check(done.returncode == 0, f"the screen reader's view: {done.stderr}")
+            (preview.dir / "screen-reader.json").write_text(done.stdout)
+            heard = json.loads(done.stdout)
+
+            def named(role, name):
+                return any(e["role"] == role and (name in e["labelledBy"] or e["name"] == name)
+                           for e in heard)
+            for role, key in (("spin button", "resolution"), ("spin button", "deadband"),
+                              ("combo box", "format")):
+                preview.check(named(role, plain(self.text(key))),
+                              f"no {role} is named or labelled {plain(self.text(key))!r}: "
+                              f"{heard}")
+            # The preview's own names; the translation holds only the page's texts.
+            for role, name in (("list", "Variables"), ("tree", "Changes")):
+                preview.check(named(role, name), f"no {role} is named {name!r}: {heard}")
+        finally:
+            preview.stop()
 
     def tab_cycle(self, preview):
         """Presses Tab until the focus is back where it started; the widgets it passed."""
@@ -577,6 +688,7 @@ class Run:
         shutil.copyfile(self.sample, variables)
         self.mouse_session(variables)
         self.keyboard_session(variables)
+        self.screen_reader_session(variables)
 
 
 def main():

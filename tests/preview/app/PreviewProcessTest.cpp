@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "tests/preview/support/VariablesFixture.h"
 
@@ -104,6 +105,8 @@ struct BadFileCase {
   const char* message;  // after "<file>: "
 };
 
+void PrintTo(const BadFileCase& bad, std::ostream* out) { *out << bad.label; }
+
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFileTest, ClearMessageNonZeroExitAndTheFileUntouched) {
@@ -171,7 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     Limit::kNone, "variables[1].properties: \"Logging:LogEvents\" appears twice"},
         BadFileCase{"WriteFails", [](VariablesFixture&) { return QStringList{}; },
-                    Limit::kNoFileSize, "cannot write: File too large"}),
+                    Limit::kNoFileSize, "cannot write: File too large"},
+        BadFileCase{"NumberBeyondTheLargestDouble",
+                    [](VariablesFixture& file) {
+                      file.replace(QByteArray(file.original())
+                                       .replace(R"("properties": {"Other:Note": "kept as it is"})",
+                                                R"("properties": {"N:a": 0e100, "N:b": 2e308})"));
+                      return QStringList{};
+                    },
+                    Limit::kNone,
+                    "variables[3].properties[\"N:b\"]: a number outside the range of a double"},
+        BadFileCase{
+            "LoneSurrogate",
+            [](VariablesFixture& file) {
+              file.replace(
+                  QByteArray(file.original()).replace(R"("kept as it is")", R"("kept \udc00")"));
+              return QStringList{};
+            },
+            Limit::kNone, "variables[3].properties[\"Other:Note\"]: a text with a lone surrogate"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
       return std::string(info.param.label);
     });
@@ -225,6 +245,8 @@ struct SpecialFileCase {
   std::function<bool(const QString&)> make;
   bool rootOnly;
 };
+
+void PrintTo(const SpecialFileCase& row, std::ostream* out) { *out << row.label; }
 
 const SpecialFileCase kSpecialFiles[] = {
     {"Fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
@@ -312,7 +334,7 @@ struct InputCase {
   const char* message;  // after "<path>: "
 };
 
-void PrintTo(const InputCase& input, std::ostream* out) { *out << input.label; }
+void PrintTo(const InputCase& row, std::ostream* out) { *out << row.label; }
 
 QString makeInput(const InputCase& input, const QString& folder) {
   if (*input.path != '\0') {
@@ -411,6 +433,8 @@ struct OwnershipCase {
   bool rootOnly;
 };
 
+void PrintTo(const OwnershipCase& row, std::ostream* out) { *out << row.label; }
+
 class ReplacedFileTest : public ::testing::TestWithParam<OwnershipCase> {};
 
 TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
@@ -500,6 +524,8 @@ struct ModuleCase {
   const char* message;
 };
 
+void PrintTo(const ModuleCase& row, std::ostream* out) { *out << row.label; }
+
 class ModuleFailureTest : public ::testing::TestWithParam<ModuleCase> {};
 
 TEST_P(ModuleFailureTest, OneLineAndExitStatusTwo) {
@@ -569,6 +595,8 @@ struct TranslationCase {
   const char* message;
 };
 
+void PrintTo(const TranslationCase& row, std::ostream* out) { *out << row.label; }
+
 class TranslationTest : public ::testing::TestWithParam<TranslationCase> {};
 
 TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
@@ -623,6 +651,8 @@ struct UsageCase {
   std::function<QStringList(const VariablesFixture&)> arguments;
   const char* message;
 };
+
+void PrintTo(const UsageCase& row, std::ostream* out) { *out << row.label; }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
@@ -683,6 +713,8 @@ struct NoDisplayCase {
   int exitStatus;
   const char* said;  // on standard output and error together
 };
+
+void PrintTo(const NoDisplayCase& row, std::ostream* out) { *out << row.label; }
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -834,6 +866,8 @@ struct DamageCase {
   std::function<void(QByteArray&)> damage;
 };
 
+void PrintTo(const DamageCase& row, std::ostream* out) { *out << row.label; }
+
 // The program header of the loadable segment that reaches furthest into the file.
 Elf64_Phdr* lastLoadSegment(QByteArray& bytes) {
   auto* header = reinterpret_cast<Elf64_Ehdr*>(bytes.data());
@@ -913,6 +947,43 @@ TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusTh
   EXPECT_EQ(file.current(), file.original());
 }
 
+// What the throwing module's page does at load, for the runs while it lives.
+class ThrowingPageAction {
+ public:
+  explicit ThrowingPageAction(const QByteArray& action) {
+    qputenv("LOGGING_THROWING_PAGE", action);
+  }
+  ~ThrowingPageAction() { qunsetenv("LOGGING_THROWING_PAGE"); }
+  ThrowingPageAction(const ThrowingPageAction&) = delete;
+  ThrowingPageAction& operator=(const ThrowingPageAction&) = delete;
+};
+
+TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndItsMessage) {
+  VariablesFixture file;
+  const ThrowingPageAction action("standard");
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: the page failed: the page's own failure");
+  EXPECT_EQ(file.current(), file.original());
+}
+
+// The file is seen before the first page loads; a change made while the pages
+// run is someone else's, kept, and the run fails.
+TEST(PreviewProcessTest, ApplyOverAFileChangedWhileThePagesRanWritesNothingWithStatusOne) {
+  VariablesFixture file;
+  const ThrowingPageAction action("append:" + QFile::encodeName(file.path()));
+  const Outcome run = runPreview(
+      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), "logging-page-preview: " + file.path() +
+                                  ": changed since the preview read it; nothing written, so "
+                                  "that the change is not lost");
+  EXPECT_FALSE(run.err.contains("saved:")) << run.err.toStdString();
+  EXPECT_EQ(file.current(), file.original() + QByteArray(4, '\n'))
+      << "not theirs, one line per page";
+}
+
 // Values under "Logging" in a variable without the group: the page of such a
 // variable saves with the group off, which must not delete them unasked.
 TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
@@ -929,6 +1000,24 @@ TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
   EXPECT_EQ(saved["properties"].toObject(), (QJsonObject{{"Other:Note", "kept as it is"},
                                                          {"Logging:LogData", false},
                                                          {"Logging:Deadband", 0.3}}));
+}
+
+// A variable nobody edits keeps its numbers as spelt, and the file stays
+// whole, while another one gains a value on load.
+TEST(PreviewProcessTest, ApplyKeepsTheSpellingOfEveryValueItDidNotChange) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("properties": {"Other:Note": "kept as it is"})",
+                R"("properties": {"N:a": 0e100, "N:b": 1.7976931348623157e308,)"
+                R"( "N:c": 0.10000000000000000555, "N:d": -0, "N:e": 1E2})");
+  file.replace(bytes);
+  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(file.current().toStdString(),
+            bytes
+                .replace(R"("Alarms:Limit": {"double": "inf"}})",
+                         R"("Alarms:Limit": {"double": "inf"}, "Logging:LogEvents": true})")
+                .toStdString());
 }
 
 // A variables file of count numeric, string and custom-kind variables.
@@ -1003,3 +1092,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChangeLinesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "DryRun" : "Apply");
                          });
+
+// The last variable's changes are told as every other's.
+TEST(ChangeLinesOfTheLastVariableTest, AreToldToo) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("dataType": "FixedText", "groups": [],)",
+                R"("dataType": "Float64", "groups": ["Logging"],)");
+  bytes.replace(R"("Other:Note": "kept as it is")",
+                R"("Other:Note": "kept as it is", "Logging:LogData": true,)"
+                R"( "Logging:LogEvents": true, "Logging:ValueRes": 0.1, "Logging:Deadband": 0.7)");
+  file.replace(bytes);
+  ASSERT_NE(file.original(), VariablesFixture().original());
+
+  const Outcome run = runPreview({"--variables", file.path(), "--dry-run"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
+                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{"Recipe.Header: Logging:LogEvents added true",
+                                "Station.Code: Logging:Deadband 0.7 -> 0.7000000000000001"}))
+      << run.err.toStdString();
+}

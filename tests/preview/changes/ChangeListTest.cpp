@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <limits>
+#include <ostream>
 
 #include "preview/changes/ChangeReport.h"
 #include "preview/changes/RecordDifference.h"
@@ -23,6 +24,9 @@ struct ValueCase {
   PropertyValue value;
   const char* text;
 };
+
+// The text the value should print as.
+void PrintTo(const ValueCase& row, std::ostream* out) { *out << row.text; }
 
 class ValueTextTest : public ::testing::TestWithParam<ValueCase> {};
 

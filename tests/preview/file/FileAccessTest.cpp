@@ -1,58 +1,129 @@
-// Reading a whole file against a size limit: a file of the limit is read, one
-// byte more is refused with the limit named.
+// The preview's whole-file reads and writes: the size limit at its edge, and
+// the mode and owner a replaced file keeps beyond the plain permission bits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <ostream>
 
 #include "preview/file/FileAccess.h"
 #include "preview/file/PreviewError.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::FileAccess;
 using zu::preview::PreviewError;
+using zu::testing::writeFile;
 
-constexpr qint64 kLimit = 3 * 1024 * 1024;
+struct stat statusOf(const QString& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+  return status;
+}
 
-struct SizeCase {
+// A file of size bytes read with a limit of limit bytes.
+struct LimitCase {
   const char* label;
   qint64 size;
+  qint64 limit;
   bool read;
 };
 
-void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.label; }
+void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.label; }
 
-class SizeLimitTest : public ::testing::TestWithParam<SizeCase> {};
+class SizeLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(SizeLimitTest, ReadUpToTheLimitRefusedPastIt) {
-  const QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("file"));
+TEST_P(SizeLimitTest, ReadsUpToTheLimitAndRefusesAByteMore) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("input");
   const QByteArray bytes(static_cast<int>(GetParam().size), 'x');
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-  file.close();
+  ASSERT_TRUE(writeFile(path, bytes));
   if (GetParam().read) {
-    EXPECT_EQ(FileAccess::readRegular(path, kLimit), bytes);
+    EXPECT_EQ(FileAccess::readRegular(path, GetParam().limit), bytes);
     return;
   }
   try {
-    FileAccess::readRegular(path, kLimit);
-    ADD_FAILURE() << "read past the limit";
-  } catch (const PreviewError& refused) {
-    EXPECT_EQ(refused.message(), path + ": cannot read: larger than the limit of 3 MiB");
+    FileAccess::readRegular(path, GetParam().limit);
+    FAIL() << "read a file over the limit";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message(), path + ": cannot read: larger than the limit of 1 MiB");
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
   }
 }
 
+constexpr qint64 kMiB = 1024 * 1024;
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimitTest,
-                         ::testing::Values(SizeCase{"Empty", 0, true},
-                                           SizeCase{"OneByteBelow", kLimit - 1, true},
-                                           SizeCase{"AtTheLimit", kLimit, true},
-                                           SizeCase{"OneByteOver", kLimit + 1, false}),
-                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                         ::testing::Values(LimitCase{"Empty", 0, kMiB, true},
+                                           LimitCase{"OneByteBelow", kMiB - 1, kMiB, true},
+                                           LimitCase{"ExactlyTheLimit", kMiB, kMiB, true},
+                                           LimitCase{"OneByteOver", kMiB + 1, kMiB, false}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
                            return std::string(info.param.label);
                          });
+
+// The mode of the old file, set-id and sticky bits included, and its owner
+// and group, on the file that replaces it.
+struct KeptCase {
+  const char* label;
+  mode_t mode;
+  // Another owner and group than the test's own, told apart from each other;
+  // -1: the test's own.
+  int owner;
+  int group;
+};
+
+void PrintTo(const KeptCase& row, std::ostream* out) { *out << row.label; }
+
+class ReplaceKeepsTest : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(ReplaceKeepsTest, ModeOwnerAndGroupOfTheOldFile) {
+  const KeptCase& row = GetParam();
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root keeps set-id bits and gives a file to another owner";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath("variables.json");
+  ASSERT_TRUE(writeFile(path, "old"));
+  const QByteArray name = QFile::encodeName(path);
+  if (row.owner >= 0) {
+    ASSERT_EQ(::chown(name, static_cast<uid_t>(row.owner), static_cast<gid_t>(row.group)), 0);
+  }
+  ASSERT_EQ(::chmod(name, row.mode), 0);
+  const struct stat before = statusOf(path);
+
+  FileAccess::replace(path, "new");
+
+  const struct stat after = statusOf(path);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced";
+  EXPECT_EQ(after.st_mode & 07777, row.mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReplaceKeepsTest,
+    ::testing::Values(KeptCase{"SetGroupId", 02664, -1, -1}, KeptCase{"SetUserId", 04750, -1, -1},
+                      KeptCase{"Sticky", 01644, -1, -1}, KeptCase{"AllSpecialBits", 07640, -1, -1},
+                      KeptCase{"OtherOwnerAndGroup", 0640, 4321, 8765},
+                      KeptCase{"SetGroupIdOfOtherOwnerAndGroup", 02640, 4321, 8765}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.label); });
+
+// A new file is made as any new file is: the umask decides, not an old mode.
+TEST(ReplaceTest, NewFileTakesTheUmasksMode) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("new.json");
+  const mode_t old = ::umask(027);
+  FileAccess::replace(path, "new");
+  ::umask(old);
+  EXPECT_EQ(statusOf(path).st_mode & 07777, static_cast<mode_t>(0640));
+}
 
 }  // namespace

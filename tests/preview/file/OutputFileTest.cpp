@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "preview/file/OutputFile.h"
 #include "preview/file/VariablesFile.h"
@@ -18,12 +19,7 @@ using zu::preview::OutputFile;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::VariablesFixture;
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using zu::testing::writeFile;
 
 // The fixture's variables with one setting changed: what a save writes.
 VariablesDocument editedDocument(const VariablesFixture& file) {
@@ -48,6 +44,8 @@ struct ChangeCase {
   std::function<std::optional<QByteArray>(const VariablesFixture&, const QString& path)> change;
   bool existsBefore;
 };
+
+void PrintTo(const ChangeCase& row, std::ostream* out) { *out << row.label; }
 
 class ChangedMeanwhileTest : public ::testing::TestWithParam<ChangeCase> {};
 
@@ -78,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChangeCase{"RewrittenInPlace",
                                  [](const VariablesFixture& file, const QString& path) {
                                    const QByteArray bytes = theirVersion(file, false);
-                                   writeFile(path, bytes);
+                                   EXPECT_TRUE(writeFile(path, bytes));
                                    return std::optional<QByteArray>(bytes);
                                  },
                                  true},
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    const QByteArray bytes = theirVersion(file, true);
                                    const QString other =
                                        QDir(file.folder()).filePath("theirs.json");
-                                   writeFile(other, bytes);
+                                   EXPECT_TRUE(writeFile(other, bytes));
                                    EXPECT_EQ(::rename(QFile::encodeName(other).constData(),
                                                       QFile::encodeName(path).constData()),
                                              0);
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"MadeWhereThereWasNone",
                                  [](const VariablesFixture& file, const QString& path) {
                                    const QByteArray bytes = theirVersion(file, false);
-                                   writeFile(path, bytes);
+                                   EXPECT_TRUE(writeFile(path, bytes));
                                    return std::optional<QByteArray>(bytes);
                                  },
                                  false}),

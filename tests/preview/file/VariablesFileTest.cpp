@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
@@ -138,6 +139,8 @@ struct BadCase {
   const char* message;  // after "bad.json: "
 };
 
+void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.label; }
+
 class BadShapeTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadShapeTest, NamesTheFileAndThePlace) {
@@ -219,7 +222,135 @@ INSTANTIATE_TEST_SUITE_P(
                  "dataType": "F", "properties": {"Logging:\nLogData": null}}]})",
                 "variables[0].properties[\"Logging:\\nLogData\"]: expected true"},
         BadCase{"UnknownKeyWithLineBreak", "{" TYPES R"(, "variables": [], "ex\ntra\"": 1})",
-                "ex\\ntra\\\": expected one of: "}),
+                "ex\\ntra\\\": expected one of: "},
+        BadCase{"KeyStartingWithAByteOrderMark", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "\ufeffgroups": []}]})",
+                "variables[0].\xEF\xBB\xBFgroups: expected one of: name, dataType, groups"},
+        BadCase{"NumberBeyondTheLargestDouble", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:a": 0e100, "N:b": 2e308}}]})",
+                "variables[0].properties[\"N:b\"]: a number outside the range of a double"},
+        BadCase{"KindBeyondTheLargestDouble", R"({"dataTypes": [{"name": "F", "kind": -1e400}],
+                 "variables": []})",
+                "dataTypes[0].kind: a number outside the range of a double"},
+        BadCase{"LoneHighSurrogateInAValue", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:t": "a\ud800"}}]})",
+                "variables[0].properties[\"N:t\"]: a text with a lone surrogate"},
+        BadCase{"LoneLowSurrogateInAValue", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:t": "\udc00b"}}]})",
+                "variables[0].properties[\"N:t\"]: a text with a lone surrogate"},
+        BadCase{"HighSurrogateBeforeALetter", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:t": "\ud800\u0041"}}]})",
+                "variables[0].properties[\"N:t\"]: a text with a lone surrogate"},
+        BadCase{"LoneHighSurrogateInAKey", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:\ud800": 1}}]})",
+                "variables[0].properties: a key with a lone surrogate"},
+        BadCase{"LoneLowSurrogateInAKey", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:\udc00": 1}}]})",
+                "variables[0].properties: a key with a lone surrogate"},
+        BadCase{"LoneSurrogateInAnEnumeration", "{" TYPES R"(, "enumerations":
+                 {"Logging:LogFormat": ["Text", "\udfff"]}, "variables": []})",
+                "enumerations[\"Logging:LogFormat\"][1]: a text with a lone surrogate"},
+        BadCase{"LoneSurrogateInAVariableName",
+                "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
+                 {"name": "\udbff"}]})",
+                "variables[1].name: a text with a lone surrogate"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
+TEST(VariablesFileTest, TextStartingWithAByteOrderMarkKeepsIt) {
+  const VariablesDocument document = VariablesFile::parse(
+      "{" TYPES R"(, "enumerations": {"\ufeffE": ["\ufeffText"]}, "variables": []})", "bom.json");
+  EXPECT_EQ(document.enumerations.value(QString(QChar(0xFEFF)) + "E"),
+            QStringList{QString(QChar(0xFEFF)) + "Text"});
+}
+
+TEST(VariablesFileTest, ZeroByteAfterTheTextIsRefused) {
+  const QByteArray json = QByteArray("{" TYPES R"(, "variables": []} )") + '\0' + "[1]";
+  try {
+    VariablesFile::parse(json, "zero.json");
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              "zero.json: not valid JSON at offset 59: the document root must not be followed by "
+              "other values");
+  }
+}
+
+// A number as spelt in the file and the double it must read as: the nearest,
+// as the compiler reads the same spelling, or the smallest subnormal and zero
+// where it rounds below the range.
+struct NumberCase {
+  const char* label;
+  const char* spelled;
+  double expected;
+};
+
+void PrintTo(const NumberCase& number, std::ostream* out) { *out << number.label; }
+
+class NumberReadTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberReadTest, ReadsAsTheNearestDouble) {
+  const std::string json = std::string("{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                           "properties": {"N:x": )") +
+                           GetParam().spelled + "}}]}";
+  const VariablesDocument document = VariablesFile::parse(json.c_str(), "n.json");
+  const double read = std::get<double>(document.variables[0].properties.at("N:x"));
+  EXPECT_EQ(read, GetParam().expected) << std::hexfloat << read;
+  EXPECT_EQ(std::signbit(read), std::signbit(GetParam().expected));
+}
+
+const std::string kTinyFraction = "0." + std::string(350, '0') + "1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberReadTest,
+    ::testing::Values(
+        NumberCase{"ZeroWithAHugeExponent", "0e100", 0.0},
+        NumberCase{"ZeroWithTwentyFivePlaces", "0.0000000000000000000000000", 0.0},
+        NumberCase{"NegativeZero", "-0", -0.0},
+        NumberCase{"TwentyOneDigitFraction", "0.184467440737095516159", 0.184467440737095516159},
+        NumberCase{"LargestDouble", "1.7976931348623157e308", 1.7976931348623157e308},
+        NumberCase{"JustAboveTheLargestRoundingDown", "1.7976931348623158079e308",
+                   1.7976931348623157e308},
+        NumberCase{"IntegerBeyondTwoToThe64", "123456789012345678901234567890",
+                   123456789012345678901234567890.0},
+        NumberCase{"CapitalExponent", "1E2", 100.0},
+        NumberCase{"SmallestSubnormal", "4.9e-324", std::numeric_limits<double>::denorm_min()},
+        NumberCase{"RoundingUpToTheSmallestSubnormal", "2.5e-324",
+                   std::numeric_limits<double>::denorm_min()},
+        NumberCase{"RoundingDownToZero", "2.4e-324", 0.0},
+        NumberCase{"BelowTheSmallestSubnormal", "1e-400", 0.0},
+        NumberCase{"NegativeBelowTheSmallestSubnormal", "-1e-400", -0.0},
+        NumberCase{"FractionOf350ZerosAndAOne", kTinyFraction.c_str(), 0.0}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.label); });
+
+struct RefusedNumber {
+  const char* label;
+  const char* spelled;
+};
+
+void PrintTo(const RefusedNumber& number, std::ostream* out) { *out << number.label; }
+
+class NumberRefusedTest : public ::testing::TestWithParam<RefusedNumber> {};
+
+TEST_P(NumberRefusedTest, OutsideTheRangeOfADoubleIsRefusedNamingThePlace) {
+  const std::string json = std::string("{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                           "properties": {"N:x": 1, "N:y": )") +
+                           GetParam().spelled + "}}]}";
+  try {
+    VariablesFile::parse(json.c_str(), "n.json");
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              "n.json: variables[0].properties[\"N:y\"]: a number outside the range of a double");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberRefusedTest,
+    ::testing::Values(RefusedNumber{"TwoE308", "2e308"}, RefusedNumber{"MinusOneE400", "-1e400"},
+                      RefusedNumber{"JustAboveTheRoundingUp", "1.7976931348623158080e308"},
+                      RefusedNumber{"ExponentBeyondAnyInteger", "1e99999999999999999999"}),
+    [](const ::testing::TestParamInfo<RefusedNumber>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace

@@ -1,6 +1,14 @@
-// A page module whose page throws an int, an exception of no standard type,
-// from load: what a host must survive from a module it does not control.
+// A page module whose page misbehaves at load, as LOGGING_THROWING_PAGE
+// says: unset, it throws an int, an exception of no standard type;
+// "standard", a std::runtime_error; "append:PATH", it throws nothing but adds
+// a line to the file at PATH, as someone else changing the variables file
+// while the preview runs. What a host must survive from a module it does not
+// control.
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 #include "boundary/GetInterface.h"
 
@@ -23,7 +31,18 @@ class ThrowingPage final : public zu::variable::dialog::QtPage {
   const DLLVector<DLLWString>* groupNames() override { return &groups; }
   const DLLVector<DLLWString>* secondaryGroupNames() override { return &groups; }
   void createWidgets(PageHostWidget*) override {}
-  void load(VariablePropertySet*) override { throw 42; }
+  void load(VariablePropertySet*) override {
+    const char* action = std::getenv("LOGGING_THROWING_PAGE");
+    const std::string append = "append:";
+    if (action == nullptr) {
+      throw 42;
+    }
+    if (std::string(action).compare(0, append.size(), append) == 0) {
+      std::ofstream(action + append.size(), std::ios::app) << "\n";
+      return;
+    }
+    throw std::runtime_error("the page's own failure");
+  }
   void save(VariablePropertySet*, bool) override {}
   bool isValid() override { return true; }
   bool help() override { return false; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 
 #include "host/NotFound.h"
@@ -39,6 +40,8 @@ struct ReadCase {
   char type;  // 'b' getBool, 'd' getDouble, 's' getString
   bool found;
 };
+
+void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.label; }
 
 class PropertySetReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -169,6 +172,8 @@ struct KindCase {
   int kind;
   bool customOnly;
 };
+
+void PrintTo(const KindCase& row, std::ostream* out) { *out << "handle " << row.handle; }
 
 class EnvironmentTest : public ::testing::TestWithParam<KindCase> {};
 

@@ -32,6 +32,11 @@ const char* const kVariables = R"({
 
 }  // namespace
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 VariablesFixture::VariablesFixture() { replace(kVariables); }
 
 void VariablesFixture::replace(const QByteArray& bytes) {

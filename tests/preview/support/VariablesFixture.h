@@ -9,6 +9,9 @@ namespace zu::testing {
 
 // A variables file in a folder of its own: a numeric, a string, a custom-kind
 // and a custom-only variable, and one with a value JSON has no number for.
+// Writes the whole file at path; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 class VariablesFixture {
  public:
   VariablesFixture();

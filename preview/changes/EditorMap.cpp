@@ -1,0 +1,137 @@
+#include "preview/changes/EditorMap.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <algorithm>
+
+namespace zu::preview {
+
+namespace {
+
+bool isEditor(const QWidget* widget) {
+  return widget->metaObject()->userProperty().isValid() &&
+         (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// A caption as it reads on screen: without its mnemonic marks.
+QString withoutMnemonic(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return text;
+}
+
+// Where the editor stands in the page, top to bottom, then left to right.
+std::pair<int, int> placeOf(QWidget* editor) {
+  const QPoint at = editor->mapTo(editor->window(), QPoint(0, 0));
+  return {at.y(), at.x()};
+}
+
+}  // namespace
+
+void EditorMap::takeShownAtLoad() {
+  shownAtLoad.clear();
+  if (!page) {
+    return;
+  }
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    if (isEditor(widget)) {
+      shownAtLoad[widget] = shownBy(widget);
+    }
+  }
+}
+
+void EditorMap::learn(const std::vector<QPointer<QWidget>>& touched, const VariableRecord& before,
+                      const VariableRecord& after) {
+  // A spin box's or combo box's own line edit changes with it: the outermost counts.
+  std::vector<QWidget*> outermost;
+  for (const QPointer<QWidget>& widget : touched) {
+    const bool inner =
+        std::any_of(touched.begin(), touched.end(), [&](const QPointer<QWidget>& other) {
+          return other && widget && other != widget && other->isAncestorOf(widget);
+        });
+    if (widget && !inner && isEditor(widget) &&
+        std::find(outermost.begin(), outermost.end(), widget.data()) == outermost.end()) {
+      outermost.push_back(widget);
+    }
+  }
+  if (outermost.size() != 1) {
+    return;
+  }
+  for (const auto& [name, value] : after.properties) {
+    const auto old = before.properties.find(name);
+    if (old == before.properties.end() || !VariableRecord::sameValue(old->second, value)) {
+      editors[name] = outermost.front();
+    }
+  }
+}
+
+QWidget* EditorMap::editorOf(const std::string& property) const {
+  const auto found = editors.find(property);
+  return found != editors.end() ? found->second.data() : nullptr;
+}
+
+void EditorMap::describe(std::vector<PropertyChange>& changes) const {
+  for (PropertyChange& change : changes) {
+    QWidget* editor = editorOf(change.subject.toStdString());
+    if (editor == nullptr) {
+      continue;
+    }
+    change.editor = editor;
+    change.caption = captionOf(editor);
+    const auto atLoad = shownAtLoad.find(editor);
+    change.shownBefore = atLoad != shownAtLoad.end() ? atLoad->second : QString();
+    change.shownAfter = shownBy(editor);
+  }
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const PropertyChange& one, const PropertyChange& other) {
+                     if (!one.editor || !other.editor) {
+                       return one.editor && !other.editor;
+                     }
+                     return placeOf(one.editor) < placeOf(other.editor);
+                   });
+}
+
+QString EditorMap::captionOf(QWidget* editor) {
+  QWidget* parent = editor->parentWidget();
+  if (parent != nullptr) {
+    for (QLabel* label : parent->findChildren<QLabel*>()) {
+      if (label->buddy() == editor) {
+        return withoutMnemonic(label->text());
+      }
+    }
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(editor)) {
+    return withoutMnemonic(group->title());
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(editor)) {
+    return withoutMnemonic(button->text());
+  }
+  return QString();
+}
+
+QString EditorMap::shownBy(QWidget* editor) {
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
+    return spin->text();
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    return combo->currentText();
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    return edit->text();
+  }
+  auto* group = qobject_cast<QGroupBox*>(editor);
+  auto* button = qobject_cast<QAbstractButton*>(editor);
+  if ((group != nullptr && group->isCheckable()) || (button != nullptr && button->isCheckable())) {
+    const bool on = group != nullptr ? group->isChecked() : button->isChecked();
+    return on ? QObject::tr("on") : QObject::tr("off");
+  }
+  return editor->metaObject()->userProperty().read(editor).toString();
+}
+
+}  // namespace zu::preview

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/JsonNode.h"
+#include "preview/file/VariablesDocument.h"
+
+namespace zu::preview {
+
+// Reads a variables file and checks its whole shape, raising PreviewError
+// naming the origin and the place: the offset of a syntax error, or the path
+// of the wrong value (such as variables[2].properties), a key named twice
+// among them. The variables go out one by one, each with its nodes, which
+// tell where each of its values stands in the text.
+class VariablesReader {
+ public:
+  // What the file holds besides its variables.
+  struct Header {
+    std::vector<DataTypeInfo> dataTypes;
+    QMap<QString, QStringList> enumerations;
+    std::size_t variableCount = 0;
+  };
+  using VariableSink =
+      std::function<void(std::size_t index, VariableRecord&& variable, const JsonNode& node)>;
+
+  static Header read(const QByteArray& json, const QString& origin, const VariableSink& sink);
+};
+
+}  // namespace zu::preview

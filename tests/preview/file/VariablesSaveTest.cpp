@@ -1,0 +1,289 @@
+// Saving the variables file into its own text: the bytes nobody changed stay
+// as they stood, and a text that does not read back as meant is never
+// committed.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+#include "preview/file/PreviewError.h"
+#include "preview/file/VariablesFile.h"
+
+namespace {
+
+using zu::preview::PreviewError;
+using zu::preview::PropertyValues;
+using zu::preview::VariablesDocument;
+using zu::preview::VariablesFile;
+
+// Laid out by hand, with spellings of numbers and texts of its own, a byte
+// order mark, tabs and a line break of CR LF.
+const char kOdd[] =
+    "\xEF\xBB\xBF{ \"dataTypes\" : [ {\"name\":\"F\",\"kind\":1E0}, {\"kind\": 11, \"name\": "
+    "\"S\"} ],\r\n"
+    "\t\"variables\":[\n"
+    "  {\"name\": \"A\",  \"dataType\": \"F\",\n"
+    "   \"properties\": {\n"
+    "\t\"N:big\": 123456789012345678901234567890,\n"
+    "\t\"N:hundred\": 1E2,\n"
+    "\t\"N:zero\": -0,\n"
+    "\t\"N:tenth\": 0.10000000000000000555,\n"
+    "\t\"N:text\": \"caf\\u00e9 \\/ \\\"q\\\"\"\n"
+    "   }\n"
+    "  },\n"
+    "  {\"name\": \"B\", \"dataType\": \"S\", \"groups\": [ \"Logging\" ],"
+    " \"properties\": {\"N:a\": 0e100, \"N:b\": 1.7976931348623157e308}}\n"
+    "]}\n";
+
+VariablesDocument odd() { return VariablesFile::parse(kOdd, "odd.json"); }
+
+QByteArray oddWith(const char* before, const char* after) {
+  QByteArray bytes(kOdd);
+  EXPECT_EQ(bytes.count(before), 1) << before;
+  return bytes.replace(before, after);
+}
+
+TEST(VariablesSaveTest, UnchangedDocumentIsWrittenAsItsOwnText) {
+  EXPECT_EQ(VariablesFile::toJson(odd()), QByteArray(kOdd));
+}
+
+struct SaveCase {
+  const char* label;
+  std::function<void(VariablesDocument&)> change;
+  const char* before;  // the one span of the file that changes,
+  const char* after;   // and what it holds after the save
+};
+
+void PrintTo(const SaveCase& save, std::ostream* out) { *out << save.label; }
+
+class OddFileSaveTest : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(OddFileSaveTest, OnlyTheChangedSpanDiffers) {
+  VariablesDocument document = odd();
+  GetParam().change(document);
+  const QByteArray saved = VariablesFile::toJson(document);
+  EXPECT_EQ(saved, oddWith(GetParam().before, GetParam().after));
+  EXPECT_TRUE(VariablesFile::parse(saved, "saved").sameAs(document));
+}
+
+PropertyValues& propertiesOf(VariablesDocument& document, int index) {
+  return document.variables[static_cast<std::size_t>(index)].properties;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OddFileSaveTest,
+    ::testing::Values(
+        SaveCase{"OneNumber", [](VariablesDocument& d) { propertiesOf(d, 0)["N:hundred"] = 0.1; },
+                 "\"N:hundred\": 1E2,", "\"N:hundred\": 0.1,"},
+        SaveCase{"OneText", [](VariablesDocument& d) { propertiesOf(d, 0)["N:text"] = "x\"y"; },
+                 R"("caf\u00e9 \/ \"q\"")", R"("x\"y")"},
+        SaveCase{"ANumberToNonFinite",
+                 [](VariablesDocument& d) { propertiesOf(d, 1)["N:a"] = -HUGE_VAL; }, "0e100",
+                 R"({"double": "-inf"})"},
+        SaveCase{"MemberAddedOnALineOfItsOwn",
+                 [](VariablesDocument& d) { propertiesOf(d, 0)["N:more"] = true; },
+                 "\"caf\\u00e9 \\/ \\\"q\\\"\"\n",
+                 "\"caf\\u00e9 \\/ \\\"q\\\"\",\n\t\"N:more\": true\n"},
+        SaveCase{"MemberAddedInline",
+                 [](VariablesDocument& d) { propertiesOf(d, 1)["N:c"] = false; },
+                 "1.7976931348623157e308}", "1.7976931348623157e308, \"N:c\": false}"},
+        SaveCase{"MiddleMemberTakenOutWithItsLine",
+                 [](VariablesDocument& d) { propertiesOf(d, 0).erase("N:zero"); },
+                 "\t\"N:zero\": -0,\n", ""},
+        SaveCase{"FirstMemberTakenOut",
+                 [](VariablesDocument& d) { propertiesOf(d, 0).erase("N:big"); },
+                 "\t\"N:big\": 123456789012345678901234567890,\n", ""},
+        SaveCase{"LastMemberTakenOut",
+                 [](VariablesDocument& d) { propertiesOf(d, 0).erase("N:text"); },
+                 ",\n\t\"N:text\": \"caf\\u00e9 \\/ \\\"q\\\"\"", ""},
+        SaveCase{"InlineMemberTakenOut",
+                 [](VariablesDocument& d) { propertiesOf(d, 1).erase("N:a"); }, "\"N:a\": 0e100, ",
+                 ""},
+        SaveCase{"EveryMemberTakenOut", [](VariablesDocument& d) { propertiesOf(d, 1).clear(); },
+                 "{\"N:a\": 0e100, \"N:b\": 1.7976931348623157e308}", "{}"},
+        SaveCase{"OneTakenOutOneAdded",
+                 [](VariablesDocument& d) {
+                   propertiesOf(d, 1).erase("N:b");
+                   propertiesOf(d, 1)["N:c"] = 2.5;
+                 },
+                 "\"N:b\": 1.7976931348623157e308", "\"N:c\": 2.5"},
+        SaveCase{
+            "GroupsAddedInTheVariablesLayout",
+            [](VariablesDocument& d) { d.variables[0].groups = QStringList{"Logging"}; },
+            "\t\"N:text\": \"caf\\u00e9 \\/ \\\"q\\\"\"\n   }\n",
+            "\t\"N:text\": \"caf\\u00e9 \\/ \\\"q\\\"\"\n   },\n   \"groups\": [\"Logging\"]\n"},
+        SaveCase{"GroupsReplaced",
+                 [](VariablesDocument& d) {
+                   d.variables[1].groups = QStringList{"A", "B"};
+                 },
+                 "[ \"Logging\" ]", "[\"A\", \"B\"]"},
+        SaveCase{"DataTypeReplaced", [](VariablesDocument& d) { d.variables[1].dataType = "F"; },
+                 "\"dataType\": \"S\"", "\"dataType\": \"F\""}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.label); });
+
+struct LayoutCase {
+  const char* label;
+  const char* properties;  // of the one variable, as the file holds them
+  const char* saved;       // after Logging:LogData true is added
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) { *out << layout.label; }
+
+class AddedMemberLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+QByteArray fileWith(const char* properties) {
+  return QByteArray(R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
+  {"name": "A", "dataType": "F",
+   "properties": )") +
+         properties + "}\n]}\n";
+}
+
+TEST_P(AddedMemberLayoutTest, TakesTheLayoutOfItsSiblings) {
+  VariablesDocument document = VariablesFile::parse(fileWith(GetParam().properties), "l.json");
+  document.variables[0].properties["Logging:LogData"] = true;
+  EXPECT_EQ(VariablesFile::toJson(document), fileWith(GetParam().saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AddedMemberLayoutTest,
+    ::testing::Values(LayoutCase{"Empty", "{}", R"({"Logging:LogData": true})"},
+                      LayoutCase{"EmptyWithASpace", "{ }", R"({"Logging:LogData": true})"},
+                      LayoutCase{"OneInline", R"({"A:x": 1})",
+                                 R"({"A:x": 1, "Logging:LogData": true})"},
+                      LayoutCase{"OneOnItsLine", "{\n      \"A:x\": 1\n   }",
+                                 "{\n      \"A:x\": 1,\n      \"Logging:LogData\": true\n   }"},
+                      LayoutCase{"TightColon", R"({"A:x":1,"A:y":2})",
+                                 R"({"A:x":1,"A:y":2,"Logging:LogData":true})"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
+
+TEST(VariablesSaveTest, PropertiesAddedToAVariableWithoutThem) {
+  const char* const json = R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
+  {"name": "A",
+   "dataType": "F"}]})";
+  VariablesDocument document = VariablesFile::parse(json, "p.json");
+  document.variables[0].properties["Logging:LogData"] = false;
+  document.variables[0].properties["Logging:Deadband"] = 0.5;
+  EXPECT_EQ(VariablesFile::toJson(document),
+            QByteArray(R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
+  {"name": "A",
+   "dataType": "F",
+   "properties": {"Logging:Deadband": 0.5, "Logging:LogData": false}}]})"));
+}
+
+// The reproduction: a variable nobody edits holds numbers a double reader
+// gets wrong, another one changes; only the other one's text changes.
+TEST(VariablesSaveTest, ExactNumbersOfAnUntouchedVariableStayAndTheFileStaysWhole) {
+  const char* const json = R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
+  {"name": "Kept", "dataType": "F", "properties": {"N:a": 0e100, "N:b": 1.7976931348623157e308,
+   "N:c": 0.184467440737095516159}},
+  {"name": "Edited", "dataType": "F", "properties": {}}
+]}
+)";
+  VariablesDocument document = VariablesFile::parse(json, "r.json");
+  document.variables[1].properties["Logging:LogEvents"] = true;
+  EXPECT_EQ(VariablesFile::toJson(document),
+            QByteArray(json).replace(R"("properties": {}})",
+                                     R"("properties": {"Logging:LogEvents": true}})"));
+}
+
+TEST(VariablesSaveTest, DocumentWithoutTextIsWrittenInThePlainLayout) {
+  VariablesDocument document = odd();
+  document.source.clear();
+  const QByteArray plain = VariablesFile::toJson(document);
+  EXPECT_TRUE(plain.startsWith("{\n    \"dataTypes\": [\n        {\n")) << plain.constData();
+  EXPECT_TRUE(VariablesFile::parse(plain, "plain").sameAs(document));
+}
+
+TEST(VariablesSaveTest, ChangedListOfVariablesIsWrittenInThePlainLayout) {
+  VariablesDocument document = odd();
+  document.variables.pop_back();
+  const QByteArray saved = VariablesFile::toJson(document);
+  EXPECT_TRUE(saved.startsWith("{\n    \"dataTypes\"")) << saved.constData();
+  EXPECT_TRUE(VariablesFile::parse(saved, "saved").sameAs(document));
+}
+
+// Bytes that do not read back as the document meant, as a writer that
+// failed or lied would make them.
+struct WrongBytesCase {
+  const char* label;
+  std::function<QByteArray(const QByteArray& right)> spoil;
+};
+
+void PrintTo(const WrongBytesCase& wrong, std::ostream* out) { *out << wrong.label; }
+
+class CheckBeforeCommitTest : public ::testing::TestWithParam<WrongBytesCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kOdd);
+  }
+  QString path() const { return folder.filePath("v.json"); }
+  QByteArray onDisk() const {
+    QFile file(path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_P(CheckBeforeCommitTest, RefusedWithExitOneAndTheFileUntouched) {
+  VariablesDocument meant = odd();
+  propertiesOf(meant, 1)["N:a"] = 7.5;
+  const QByteArray right = VariablesFile::toJson(meant);
+  const QByteArray wrong = GetParam().spoil(right);
+  ASSERT_NE(wrong, right);
+  try {
+    VariablesFile::commit(path(), wrong, meant);
+    FAIL() << "committed";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
+    EXPECT_EQ(failure.message(), path() +
+                                     ": cannot write: the text made does not read back as "
+                                     "the settings to save; nothing written");
+  }
+  EXPECT_EQ(onDisk(), QByteArray(kOdd));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, CheckBeforeCommitTest,
+    ::testing::Values(WrongBytesCase{"StoppedAtAValue",
+                                     [](const QByteArray& right) {
+                                       return right.left(right.indexOf("\"N:b\":") + 6);
+                                     }},
+                      WrongBytesCase{"AnotherValue",
+                                     [](const QByteArray& right) {
+                                       return QByteArray(right).replace("7.5", "7.25");
+                                     }},
+                      WrongBytesCase{"AValueOfTheUntouchedVariable",
+                                     [](const QByteArray& right) {
+                                       return QByteArray(right).replace("1E2", "1E3");
+                                     }},
+                      WrongBytesCase{"AVariableLess",
+                                     [](const QByteArray& right) {
+                                       const qsizetype second =
+                                           right.indexOf(",\n  {\"name\": \"B\"");
+                                       return right.left(second) + "\n]}\n";
+                                     }},
+                      WrongBytesCase{"ADataTypeChanged",
+                                     [](const QByteArray& right) {
+                                       return QByteArray(right).replace("\"kind\": 11",
+                                                                        "\"kind\": 12");
+                                     }},
+                      WrongBytesCase{"Empty", [](const QByteArray&) { return QByteArray(); }}),
+    [](const ::testing::TestParamInfo<WrongBytesCase>& info) {
+      return std::string(info.param.label);
+    });
+
+TEST_F(CheckBeforeCommitTest, BytesThatReadBackAsMeantAreCommitted) {
+  VariablesDocument meant = odd();
+  propertiesOf(meant, 1)["N:a"] = 7.5;
+  VariablesFile::commit(path(), VariablesFile::toJson(meant), meant);
+  EXPECT_EQ(onDisk(), oddWith("0e100", "7.5"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The check of a module file before the loader maps it: the header's fields
+// the loader trusts, each spoilt on its own in a copy of the real module, and
+// where the preview looks for its module by default.
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <ostream>
+
+#include "preview/file/PreviewError.h"
+#include "preview/module/ModuleImage.h"
+#include "preview/module/PageModule.h"
+
+namespace {
+
+using zu::preview::ModuleImage;
+using zu::preview::PageModule;
+using zu::preview::PreviewError;
+
+QByteArray moduleBytes() {
+  QFile module(LOGGING_MODULE_PATH);
+  EXPECT_TRUE(module.open(QIODevice::ReadOnly));
+  return module.readAll();
+}
+
+Elf64_Ehdr& headerOf(QByteArray& bytes) { return *reinterpret_cast<Elf64_Ehdr*>(bytes.data()); }
+
+// The module as a copy with one change; fault: the end of the message after
+// "truncated or corrupt: ", or null where the copy is sound.
+struct ImageCase {
+  const char* label;
+  std::function<void(QByteArray&)> change;
+  const char* fault;
+};
+
+void PrintTo(const ImageCase& row, std::ostream* out) { *out << row.label; }
+
+class ModuleImageTest : public ::testing::TestWithParam<ImageCase> {
+ protected:
+  // Writes the changed copy to name in a folder of its own; gives its path.
+  QString copy(const QString& name) {
+    QByteArray bytes = moduleBytes();
+    GetParam().change(bytes);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+  }
+
+  // What the check of path says, with the copy at written.
+  void expectVerdict(const QString& path, const QString& written) {
+    try {
+      ModuleImage::check(path);
+      EXPECT_EQ(GetParam().fault, nullptr) << "accepted";
+    } catch (const PreviewError& failure) {
+      ASSERT_NE(GetParam().fault, nullptr) << failure.message().toStdString();
+      EXPECT_EQ(failure.exitStatus(), PreviewError::kModuleStatus);
+      EXPECT_EQ(failure.message(), QStringLiteral("cannot load the module %1: truncated or "
+                                                  "corrupt: %2")
+                                       .arg(written, QString::fromUtf8(GetParam().fault)));
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_P(ModuleImageTest, NamedWithItsSuffix) {
+  const QString path = copy("module.so");
+  expectVerdict(path, path);
+}
+
+// QLibrary adds ".so" to a name without a suffix: the file it would load is
+// the one checked.
+TEST_P(ModuleImageTest, NamedWithoutTheSuffixTheLoaderAdds) {
+  const QString path = copy("module.so");
+  expectVerdict(dir.filePath("module"), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ModuleImageTest,
+    ::testing::Values(
+        ImageCase{"Sound", [](QByteArray&) {}, nullptr},
+        ImageCase{"OneByteShortOfAHeader", [](QByteArray& bytes) { bytes.truncate(63); },
+                  "63 bytes, too short for an ELF header"},
+        ImageCase{"OtherByteOrder",
+                  [](QByteArray& bytes) {
+                    headerOf(bytes).e_ident[EI_DATA] =
+                        headerOf(bytes).e_ident[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB;
+                  },
+                  "an ELF file for another word size or byte order"},
+        ImageCase{"OtherWordSize",
+                  [](QByteArray& bytes) { headerOf(bytes).e_ident[EI_CLASS] = ELFCLASS32; },
+                  "an ELF file for another word size or byte order"},
+        ImageCase{"NoProgramHeaders", [](QByteArray& bytes) { headerOf(bytes).e_phnum = 0; },
+                  "its program header table is malformed"},
+        ImageCase{"ProgramHeaderOfAnotherSize",
+                  [](QByteArray& bytes) { headerOf(bytes).e_phentsize += 8; },
+                  "its program header table is malformed"},
+        ImageCase{"SectionHeaderOfAnotherSize",
+                  [](QByteArray& bytes) { headerOf(bytes).e_shentsize += 8; },
+                  "its section header table is malformed"},
+        // Section headers are for linkers and debuggers; a stripped file may
+        // have none, and the loader needs none.
+        ImageCase{"NoSectionHeaders",
+                  [](QByteArray& bytes) {
+                    Elf64_Ehdr& header = headerOf(bytes);
+                    header.e_shoff = 0;
+                    header.e_shnum = 0;
+                    header.e_shentsize = 0;
+                    header.e_shstrndx = SHN_UNDEF;
+                  },
+                  nullptr}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.label); });
+
+// In the build tree the module lies beside the program.
+TEST(PageModuleTest, DefaultIsTheModuleBesideTheProgram) {
+  ASSERT_EQ(QFileInfo(LOGGING_MODULE_PATH).absolutePath(),
+            QFileInfo(QCoreApplication::applicationFilePath()).absolutePath())
+      << "the test is not beside the module";
+  EXPECT_EQ(QFileInfo(PageModule::defaultPath()).canonicalFilePath(),
+            QFileInfo(LOGGING_MODULE_PATH).canonicalFilePath());
+}
+
+}  // namespace
