@@ -59,7 +59,9 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       module(module),
       saved(std::move(document)),
       settings(std::move(settings)),
-      output(this->settings.outputPath),
+      output(this->settings.outputRead
+                 ? OutputFile(this->settings.outputPath, *this->settings.outputRead)
+                 : OutputFile(this->settings.outputPath)),
       types(saved.dataTypes),
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "preview/changes/PendingVariables.h"
@@ -55,6 +56,9 @@ class PreviewDialog : public QDialog {
     // Where OK and Apply write; empty: nowhere, the changes stay in memory.
     QString outputPath;
     bool managerTool = false;
+    // The output file as it was read, where it is the file the variables came
+    // from; otherwise it is seen as the dialog opens.
+    std::optional<FileState> outputRead = std::nullopt;
   };
 
   PreviewDialog(const PageModule& module, VariablesDocument document, Settings settings,

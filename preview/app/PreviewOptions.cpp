@@ -103,16 +103,16 @@ struct OptionTable {
 
 }  // namespace
 
-PreviewOptions PreviewOptions::parse(const QCoreApplication& application) {
+PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
   OptionTable table;
   QCommandLineParser& parser = table.parser;
-  if (!parser.parse(application.arguments())) {
+  if (!parser.parse(arguments)) {
     refuse(parser, parser.errorText());
   }
   if (table.asksForHelp()) {
     // Prints the help (for --help-all with Qt's own options too) or the
     // version, and ends the program.
-    parser.process(application.arguments());
+    parser.process(arguments);
   }
   if (!parser.positionalArguments().isEmpty()) {
     refuse(parser, QStringLiteral("unexpected argument \"%1\": files are given with "
@@ -132,6 +132,16 @@ bool PreviewOptions::opensDialog(const QStringList& arguments) {
   OptionTable table;
   return table.parser.parse(arguments) && !table.asksForHelp() &&
          table.parser.positionalArguments().isEmpty() && !table.read().headless();
+}
+
+bool PreviewOptions::runsWithoutWindow(const QStringList& arguments) {
+  OptionTable table;
+  // Qt's own options are single-dash words (-reverse, -style): read as one
+  // option each, not as letters, so that -reverse is no -v.
+  table.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  // Fails on an option it does not know, but takes every one it knows.
+  table.parser.parse(arguments);
+  return table.asksForHelp() || table.read().headless();
 }
 
 }  // namespace zu::preview

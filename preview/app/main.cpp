@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
@@ -15,6 +16,7 @@
 #include "preview/app/PreviewTranslation.h"
 #include "preview/app/StandardOutput.h"
 #include "preview/file/FileAccess.h"
+#include "preview/file/FileName.h"
 #include "preview/file/OutputFile.h"
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
@@ -23,6 +25,8 @@
 namespace {
 
 using zu::preview::FileAccess;
+using zu::preview::FileName;
+using zu::preview::FileState;
 using zu::preview::OutputFile;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
@@ -31,17 +35,22 @@ using zu::preview::PreviewOptions;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 
+// A file name in the line comes out as the bytes the system has for it.
 void say(const QString& line) {
-  std::fprintf(stderr, "logging-page-preview: %s\n", qPrintable(line));
+  std::fprintf(stderr, "logging-page-preview: %s\n", FileName::encode(line).constData());
 }
 
 [[noreturn]] void fileFailure(const QString& message) {
   throw PreviewError(message, PreviewError::kFileStatus);
 }
 
-VariablesDocument readVariables(const QString& path) {
+// seen gets the state of the file read.
+VariablesDocument readVariables(const QString& path, std::optional<FileState>& seen) {
   if (!path.isEmpty()) {
-    return VariablesFile::read(path);
+    FileState read;
+    VariablesDocument document = VariablesFile::read(path, &read);
+    seen = read;
+    return document;
   }
   QFile sample(QStringLiteral(":/sample-variables.json"));
   sample.open(QIODevice::ReadOnly);
@@ -65,10 +74,8 @@ QByteArray png(const QPixmap& image, const QString& path) {
 }
 
 void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
-  QDir dir(dirPath);
-  if (!dir.mkpath(QStringLiteral("."))) {
-    fileFailure(QStringLiteral("%1: cannot make the folder").arg(dirPath));
-  }
+  FileAccess::makeFolders(dirPath);
+  const QDir dir(dirPath);
   for (int index = 0; index < dialog.variableCount(); ++index) {
     dialog.selectVariable(index);
     QCoreApplication::processEvents();
@@ -126,36 +133,60 @@ int runHeadless(const PageModule& module, VariablesDocument& document,
   return 0;
 }
 
-int run(const QApplication& application) {
-  const PreviewOptions options = PreviewOptions::parse(application);
+// The arguments Qt left, each as FileName decodes it, so that a file name
+// that is not UTF-8 reaches the system as the bytes it was given as.
+QStringList fileArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index) {
+    arguments.append(FileName::decode(QByteArray(argv[index])));
+  }
+  return arguments;
+}
+
+// The output as it was read, where it is the variables file; another output is
+// seen when the run first looks at it.
+std::optional<FileState> outputRead(const PreviewOptions& options,
+                                    const std::optional<FileState>& variablesRead) {
+  return options.outputPath == options.variablesPath ? variablesRead : std::nullopt;
+}
+
+int run(const QStringList& arguments) {
+  const PreviewOptions options = PreviewOptions::parse(arguments);
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
-  VariablesDocument document = readVariables(options.variablesPath);
+  std::optional<FileState> variablesRead;
+  VariablesDocument document = readVariables(options.variablesPath, variablesRead);
+  const std::optional<FileState> read = outputRead(options, variablesRead);
   const PageModule module(options.modulePath);
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
   if (options.headless()) {
-    // Seen before any page runs; the dialog sees the file as it opens.
-    OutputFile output(options.outputPath);
+    // Seen before any page runs, where it was not read.
+    OutputFile output =
+        read ? OutputFile(options.outputPath, *read) : OutputFile(options.outputPath);
     return runHeadless(module, document, options, output);
   }
-  PreviewDialog dialog(module, std::move(document), {options.outputPath, options.managerTool});
+  PreviewDialog dialog(module, std::move(document),
+                       {options.outputPath, options.managerTool, read});
   dialog.exec();
   return 0;
 }
 
-// A run without a window needs no display. Where there is none, and the
-// caller chose no platform, it runs on Qt's offscreen one rather than fail for
-// want of a display it never shows anything on.
-void runOffscreenWithoutDisplay(int argc, char** argv) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+// A run without a window needs no display: unless the caller chose a
+// platform, it runs on Qt's offscreen one, whatever DISPLAY or
+// WAYLAND_DISPLAY name, so that a display that is gone cannot abort it. So
+// does a command line the preview refuses where there is no display at all.
+void runOffscreenWithoutWindow(int argc, char** argv) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return;
   }
   QStringList arguments;
   for (int index = 0; index < argc; ++index) {
     arguments.append(QString::fromLocal8Bit(argv[index]));
   }
-  if (!PreviewOptions::opensDialog(arguments)) {
+  const bool noDisplay =
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (PreviewOptions::runsWithoutWindow(arguments) ||
+      (noDisplay && !PreviewOptions::opensDialog(arguments))) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
 }
@@ -163,12 +194,12 @@ void runOffscreenWithoutDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  runOffscreenWithoutDisplay(argc, argv);
+  runOffscreenWithoutWindow(argc, argv);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));
   QCoreApplication::setApplicationVersion(QStringLiteral(LOGGING_VERSION));
   try {
-    return run(application);
+    return run(fileArguments(argc, argv));
   } catch (const PreviewError& failure) {
     say(failure.message());
     return failure.exitStatus();

@@ -18,6 +18,8 @@ struct PropertyChange {
   std::optional<QString> after;
   // Made by the page on its own: a save right after load would already write it.
   bool byPage = false;
+  // The subject is a property's name, not "data type" or "group".
+  bool ofProperty = false;
   // Where the host has seen which of the page's editors writes the property:
   // that editor, its caption, and the values as it showed them at load and
   // shows them now. Empty where it cannot tell. Each has its initializer, so

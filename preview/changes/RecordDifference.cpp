@@ -15,9 +15,11 @@ class Collector {
  public:
   explicit Collector(const QString& variable) : variable(variable) {}
 
-  void add(const QString& subject, std::optional<QString> before, std::optional<QString> after) {
+  void add(const QString& subject, std::optional<QString> before, std::optional<QString> after,
+           bool ofProperty = false) {
     if (before != after) {
-      changes.push_back(PropertyChange{variable, subject, std::move(before), std::move(after)});
+      changes.push_back(PropertyChange{variable, subject, std::move(before), std::move(after),
+                                       false, ofProperty});
     }
   }
 
@@ -76,7 +78,7 @@ void compareProperties(const Values& stored, const Values& written, Collector& c
     const PropertyValue* before = find(stored, name);
     const PropertyValue* after = find(written, name);
     if (!readTheSame(before, after)) {
-      changes.add(fromEightBit(name), textOf(before), textOf(after));
+      changes.add(fromEightBit(name), textOf(before), textOf(after), true);
     }
   }
 }

@@ -7,24 +7,19 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 
+#include "preview/file/BesideNames.h"
+#include "preview/file/FileName.h"
+#include "preview/file/FileReplacement.h"
 #include "preview/file/PreviewError.h"
 
 namespace zu::preview {
 
 namespace {
-
-[[noreturn]] void fail(const QString& path, const QString& action, const QString& reason) {
-  throw PreviewError(QStringLiteral("%1: %2: %3").arg(path, action, reason),
-                     PreviewError::kFileStatus);
-}
-
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 const QString kNotRegular = QStringLiteral("not a regular file");
 
@@ -49,11 +44,11 @@ qint64 softLimit(int resource) {
 // The file's size and the memory its reading takes, before a byte is read.
 void checkSize(const QString& path, const QString& action, qint64 size, qint64 limit) {
   if (size > limit) {
-    fail(path, action, tooLarge(limit));
+    FileAccess::fail(path, action, tooLarge(limit));
   }
   const qint64 room = FileAccess::memoryRoom();
   if (size > room / FileAccess::kMemoryPerByte) {
-    fail(path, action, tooLargeForMemory(room));
+    FileAccess::fail(path, action, tooLargeForMemory(room));
   }
 }
 
@@ -69,32 +64,20 @@ QByteArray readUpTo(QFile& file, qint64 measured, qint64 limit) {
 }
 
 // Follows a link. An entry that cannot be looked at is left to the open to report.
-bool isRegularOrAbsent(const QString& path) {
+bool isRegularOrAbsent(const QByteArray& path) {
   struct stat status {};
-  return ::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode);
-}
-
-// The new file takes the old one's owner, group and mode, the mode last, as a
-// change of owner may clear its set-id bits. Only root may give a file away,
-// but a group of one's own is anyone's to give; what cannot be kept stays the
-// process's own.
-bool keepOwnerAndMode(int handle, const struct stat& old) {
-  if (::fchown(handle, old.st_uid, old.st_gid) != 0 &&
-      ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    errno = 0;  // not kept, and no fault
-  }
-  return ::fchmod(handle, old.st_mode & 07777) == 0;
+  return ::stat(path.constData(), &status) != 0 || S_ISREG(status.st_mode);
 }
 
 // A new file beside path under a name nobody else uses, made as any new file
 // is (0666 less the umask); -1 and errno set when none can be made.
-int createBeside(const QString& path, QString& partPath) {
+int createBeside(const QByteArray& path, QByteArray& partPath) {
+  const int slash = path.lastIndexOf('/');
+  const QByteArray folder = path.left(slash + 1);
+  const QByteArray name = path.mid(slash + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    partPath = QStringLiteral("%1.%2.part")
-                   .arg(path)
-                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const int handle = ::open(QFile::encodeName(partPath).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    partPath = folder + BesideNames::temporary(name, QRandomGenerator::global()->generate());
+    const int handle = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0 || errno != EEXIST) {
       return handle;
     }
@@ -104,16 +87,23 @@ int createBeside(const QString& path, QString& partPath) {
 
 }  // namespace
 
-QByteArray FileAccess::readRegular(const QString& path, qint64 limit) {
+void FileAccess::fail(const QString& path, const QString& action, const QString& reason) {
+  throw PreviewError(QStringLiteral("%1: %2: %3").arg(path, action, reason),
+                     PreviewError::kFileStatus);
+}
+
+QString FileAccess::systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState* seen) {
   const QString action = QStringLiteral("cannot read");
+  const QByteArray name = FileName::encode(path);
   // Looked at before it is opened, as opening a device may do something or
   // block, and a socket cannot be opened at all.
-  if (!isRegularOrAbsent(path)) {
+  if (!isRegularOrAbsent(name)) {
     fail(path, action, kNotRegular);
   }
   // Without blocking, so that a FIFO put in its place meanwhile opens at once.
-  const int handle =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) {
     fail(path, action, systemReason());
   }
@@ -127,12 +117,15 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit) {
     fail(path, action, kNotRegular);
   }
   checkSize(path, action, status.st_size, limit);
+  if (seen != nullptr) {
+    *seen = FileState::of(status);
+  }
   const QByteArray bytes = readUpTo(file, status.st_size, limit);
   if (file.error() != QFileDevice::NoError) {
     fail(path, action, file.errorString());
   }
   if (bytes.size() > limit) {
-    fail(path, action, tooLarge(limit));
+    FileAccess::fail(path, action, tooLarge(limit));
   }
   return bytes;
 }
@@ -144,32 +137,29 @@ qint64 FileAccess::memoryRoom() {
 }
 
 void FileAccess::replace(const QString& path, const QByteArray& bytes) {
-  const QString action = QStringLiteral("cannot write");
-  if (!isRegularOrAbsent(path)) {
-    fail(path, action, kNotRegular);
-  }
-  if (bytes.size() > kSizeLimit) {
-    fail(path, action, tooLarge(kSizeLimit));
-  }
-  struct stat old {};
-  const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    fail(path, action, file.errorString());
-  }
-  if (exists && !keepOwnerAndMode(file.handle(), old)) {
-    fail(path, action, systemReason());
-  }
-  // commit() misses a failure of the write that empties the buffer: flush first.
-  if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-    fail(path, action, file.errorString());
+  FileReplacement replacement(path);
+  replacement.commit(bytes, replacement.current());
+}
+
+void FileAccess::makeFolders(const QString& path) {
+  const QByteArray name = FileName::encode(path);
+  for (int end = 0; end != -1;) {
+    end = name.indexOf('/', end + 1);
+    const QByteArray folder = end == -1 ? name : name.left(end);
+    struct stat status {};
+    if (::mkdir(folder.constData(), 0777) != 0 &&
+        (errno != EEXIST || ::stat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+      fail(path, QStringLiteral("cannot make the folder"),
+           errno == EEXIST ? QStringLiteral("not a folder") : systemReason());
+    }
   }
 }
 
 void FileAccess::replaceEntry(const QString& path, const QByteArray& bytes, const QString& what) {
   const QString action = QStringLiteral("cannot write %1").arg(what);
-  QString partPath;
-  const int handle = createBeside(path, partPath);
+  const QByteArray name = FileName::encode(path);
+  QByteArray partPath;
+  const int handle = createBeside(name, partPath);
   if (handle < 0) {
     fail(path, action, systemReason());
   }
@@ -179,12 +169,11 @@ void FileAccess::replaceEntry(const QString& path, const QByteArray& bytes, cons
   QString reason = part.errorString();
   part.close();
   // rename() replaces the entry at path, whatever it is; it never follows a link.
-  if (!written ||
-      ::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(path).constData()) != 0) {
+  if (!written || ::rename(partPath.constData(), name.constData()) != 0) {
     if (written) {
       reason = systemReason();
     }
-    ::unlink(QFile::encodeName(partPath).constData());
+    ::unlink(partPath.constData());
     fail(path, action, reason);
   }
 }

@@ -1,37 +1,32 @@
 #include "preview/file/OutputFile.h"
 
-#include <QFile>
-
+#include "preview/file/FileName.h"
+#include "preview/file/FileReplacement.h"
 #include "preview/file/VariablesFile.h"
 
 namespace zu::preview {
 
-namespace {
-
-bool sameTime(const timespec& one, const timespec& other) {
-  return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
-}
-
-}  // namespace
-
-bool OutputFile::Seen::operator==(const Seen& other) const {
-  if (!exists || !other.exists) {
-    return exists == other.exists;
-  }
-  return device == other.device && inode == other.inode && size == other.size &&
-         sameTime(modified, other.modified) && sameTime(changed, other.changed);
-}
-
 OutputFile::OutputFile(QString path) : filePath(std::move(path)), seen(look(filePath)) {}
 
+OutputFile::OutputFile(QString path, const FileState& seen)
+    : filePath(std::move(path)), seen(seen) {}
+
 bool OutputFile::write(const VariablesDocument& document) {
-  const Seen now = look(filePath);
-  if (!(now == seen)) {
+  FileReplacement replacement(filePath);
+  const FileState now = replacement.current();
+  if (now != seen) {
     seen = now;
     return false;
   }
-  VariablesFile::write(document, filePath);
-  seen = look(filePath);
+  const std::optional<QByteArray> text = VariablesFile::textToWrite(document, filePath);
+  if (!text) {
+    return true;
+  }
+  if (!replacement.commit(*text, seen, beforeReplace)) {
+    seen = replacement.current();
+    return false;
+  }
+  seen = replacement.written();
   return true;
 }
 
@@ -42,19 +37,13 @@ QString OutputFile::changedMessage() const {
       .arg(filePath);
 }
 
-OutputFile::Seen OutputFile::look(const QString& path) {
+// Through a link, as the replacement sees the file at its end.
+FileState OutputFile::look(const QString& path) {
   struct stat status {};
-  Seen seen;
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-    return seen;
+  if (::stat(FileName::encode(path).constData(), &status) != 0) {
+    return FileState();
   }
-  seen.exists = true;
-  seen.device = status.st_dev;
-  seen.inode = status.st_ino;
-  seen.size = status.st_size;
-  seen.modified = status.st_mtim;
-  seen.changed = status.st_ctim;
-  return seen;
+  return FileState::of(status);
 }
 
 }  // namespace zu::preview

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <QString>
+#include <functional>
 
+#include "preview/file/FileState.h"
 #include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
@@ -11,11 +11,15 @@ namespace zu::preview {
 // The file that OK, Apply and --apply write, with what it was when the
 // preview last saw it. Someone else may change it meanwhile (an editor, a
 // second preview, a script): writing over that change would lose it without
-// a word, so the write is refused instead.
+// a word, so the write is refused instead. A write holds the file's lock from
+// its check to the rename (see FileReplacement), so of two previews saving
+// the same file one writes and the other is told that it is being saved.
 class OutputFile {
  public:
   // Sees the file as it is now.
   explicit OutputFile(QString path);
+  // Sees the file as it was read: seen is the state of the file read.
+  OutputFile(QString path, const FileState& seen);
 
   const QString& path() const { return filePath; }
 
@@ -23,30 +27,22 @@ class OutputFile {
   // it: then nothing is written and the answer is false, and the file is seen
   // as it is now, so that a second write, asked for knowing of the change,
   // writes over it. Raises PreviewError where a write fails, which leaves the
-  // file as it was.
+  // file as it was, and where another preview is saving the file.
   bool write(const VariablesDocument& document);
 
   // The line that tells of a refused write.
   QString changedMessage() const;
 
+  // Runs under the lock, with the new file complete beside the old one, just
+  // before it takes the old one's place: for tests of what happens then.
+  void setBeforeReplace(std::function<void()> hook) { beforeReplace = std::move(hook); }
+
  private:
-  // What tells one version of the file from another: the file itself (a
-  // file put in its place is another one), its size and its times.
-  struct Seen {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const Seen& other) const;
-  };
-
-  static Seen look(const QString& path);
+  static FileState look(const QString& path);
 
   QString filePath;
-  Seen seen;
+  FileState seen;
+  std::function<void()> beforeReplace;
 };
 
 }  // namespace zu::preview

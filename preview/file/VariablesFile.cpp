@@ -1,7 +1,5 @@
 #include "preview/file/VariablesFile.h"
 
-#include <QFileInfo>
-
 #include "preview/file/FileAccess.h"
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesPatch.h"
@@ -17,9 +15,6 @@ namespace {
 // changes no byte of that text, since a save edits only values that read
 // otherwise; any other file is read.
 bool holds(const QString& path, const VariablesDocument& document, const QByteArray& text) {
-  if (!QFileInfo(path).isFile()) {
-    return false;
-  }
   try {
     const QByteArray bytes = FileAccess::readRegular(path, VariablesFile::kSizeLimit);
     return bytes == text || (bytes != document.source && VariablesFile::readsAs(bytes, document));
@@ -28,10 +23,20 @@ bool holds(const QString& path, const VariablesDocument& document, const QByteAr
   }
 }
 
+// A text that does not read back as the settings meant is never committed.
+void checkReadsBack(const QString& path, const QByteArray& bytes, const VariablesDocument& meant) {
+  if (!VariablesFile::readsAs(bytes, meant)) {
+    throw PreviewError(QStringLiteral("%1: cannot write: the text made does not read back as the "
+                                      "settings to save; nothing written")
+                           .arg(path),
+                       PreviewError::kFileStatus);
+  }
+}
+
 }  // namespace
 
-VariablesDocument VariablesFile::read(const QString& path) {
-  return parse(FileAccess::readRegular(path, kSizeLimit), path);
+VariablesDocument VariablesFile::read(const QString& path, FileState* seen) {
+  return parse(FileAccess::readRegular(path, kSizeLimit, seen), path);
 }
 
 VariablesDocument VariablesFile::parse(const QByteArray& json, const QString& origin) {
@@ -53,21 +58,25 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
   return VariablesTree::fresh(document);
 }
 
+std::optional<QByteArray> VariablesFile::textToWrite(const VariablesDocument& document,
+                                                     const QString& path) {
+  QByteArray text = toJson(document);
+  if (holds(path, document, text)) {
+    return std::nullopt;
+  }
+  checkReadsBack(path, text, document);
+  return text;
+}
+
 void VariablesFile::write(const VariablesDocument& document, const QString& path) {
-  const QByteArray text = toJson(document);
-  if (!holds(path, document, text)) {
-    commit(path, text, document);
+  if (const std::optional<QByteArray> text = textToWrite(document, path)) {
+    FileAccess::replace(path, *text);
   }
 }
 
 void VariablesFile::commit(const QString& path, const QByteArray& bytes,
                            const VariablesDocument& meant) {
-  if (!readsAs(bytes, meant)) {
-    throw PreviewError(QStringLiteral("%1: cannot write: the text made does not read back as the "
-                                      "settings to save; nothing written")
-                           .arg(path),
-                       PreviewError::kFileStatus);
-  }
+  checkReadsBack(path, bytes, meant);
   FileAccess::replace(path, bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "preview/file/FileAccess.h"
 #include "preview/file/VariablesDocument.h"
@@ -18,10 +19,18 @@ class VariablesFile {
   static constexpr qint64 kSizeLimit = FileAccess::kSizeLimit;
 
   // Only a regular file (or a link to one) of at most kSizeLimit bytes.
-  static VariablesDocument read(const QString& path);
+  // seen, where given, gets the state of the file read (see
+  // FileAccess::readRegular).
+  static VariablesDocument read(const QString& path, FileState* seen = nullptr);
   // origin names the text in messages.
   static VariablesDocument parse(const QByteArray& json, const QString& origin);
   static QByteArray toJson(const VariablesDocument& document);
+  // The text a save of the document puts in the file at path, read back as
+  // commit reads it (PreviewError where it reads otherwise); nothing where
+  // the file holds the document already, so that it stays as it is, bytes
+  // and time. OutputFile puts the text in place.
+  static std::optional<QByteArray> textToWrite(const VariablesDocument& document,
+                                               const QString& path);
   // Leaves a file that holds the document already as it is, bytes and time.
   // Otherwise commits the document's text (see commit).
   static void write(const VariablesDocument& document, const QString& path);

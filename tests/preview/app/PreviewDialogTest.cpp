@@ -39,6 +39,7 @@
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewContainer.h"
+#include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
@@ -53,6 +54,7 @@ using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::HeldLock;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::VariablesFixture;
 
@@ -271,6 +273,30 @@ TEST_F(PreviewDialogTest, OkOverAFileChangedMeanwhileWritesOnlyWhenPressedAgain)
 
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+}
+
+// While another preview saves the file, Apply writes nothing: the status
+// line names the lock and the change stays pending; once the lock is free,
+// Apply writes it.
+TEST_F(PreviewDialogTest, ApplyWhileAnotherPreviewSavesKeepsTheChangePending) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  QCoreApplication::processEvents();
+  {
+    const HeldLock lock(file.path());
+    ASSERT_TRUE(lock.held());
+    press(*dialog, QDialogButtonBox::Apply);
+    EXPECT_NE(
+        dialog->statusText().indexOf(
+            file.path() + QStringLiteral(": another preview is saving it (") + lock.lockPath()),
+        -1)
+        << dialog->statusText().toStdString();
+    EXPECT_EQ(file.current(), file.original());
+    EXPECT_TRUE(
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled());
+  }
+  press(*dialog, QDialogButtonBox::Apply);
   EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
 }
 

@@ -1075,9 +1075,9 @@ TEST_P(ChangeLinesTest, EveryChangeOneLineAndTheFileWrittenOnlyWithoutDryRun) {
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   // The lines that start with a variable's name.
   const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
-                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
-  EXPECT_EQ(lines, (QStringList{"Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001",
-                                "Recipe.Header: Logging:LogEvents added true"}))
+                                .filter(QRegularExpression(R"(^"(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{R"("Tank.Level": "Logging:Deadband" 0.7 -> 0.7000000000000001)",
+                                R"("Recipe.Header": "Logging:LogEvents" added true)"}))
       << run.err.toStdString();
   if (dryRun) {
     EXPECT_EQ(file.current(), file.original());
@@ -1108,8 +1108,8 @@ TEST(ChangeLinesOfTheLastVariableTest, AreToldToo) {
   const Outcome run = runPreview({"--variables", file.path(), "--dry-run"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
-                                .filter(QRegularExpression(R"(^(Tank|Batch|Recipe|Station)\.)"));
-  EXPECT_EQ(lines, (QStringList{"Recipe.Header: Logging:LogEvents added true",
-                                "Station.Code: Logging:Deadband 0.7 -> 0.7000000000000001"}))
+                                .filter(QRegularExpression(R"(^"(Tank|Batch|Recipe|Station)\.)"));
+  EXPECT_EQ(lines, (QStringList{R"("Recipe.Header": "Logging:LogEvents" added true)",
+                                R"("Station.Code": "Logging:Deadband" 0.7 -> 0.7000000000000001)"}))
       << run.err.toStdString();
 }

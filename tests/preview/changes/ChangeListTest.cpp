@@ -73,18 +73,18 @@ TEST(RecordDifferenceTest, ChangedAddedAndRemovedPropertiesInNameOrder) {
   const VariableRecord written = tankLevel(
       {{"Logging:Deadband", 70 * 0.01}, {"Logging:LogData", true}, {"Logging:LogEvents", true}});
   EXPECT_EQ(ChangeReport::lines(stored, written),
-            (QStringList{"Tank.Level: Logging:Deadband 0.7 -> 0.7000000000000001",
-                         "Tank.Level: Logging:LogEvents added true",
-                         "Tank.Level: Logging:ValueRes removed 0.1"}));
+            (QStringList{R"("Tank.Level": "Logging:Deadband" 0.7 -> 0.7000000000000001)",
+                         R"("Tank.Level": "Logging:LogEvents" added true)",
+                         R"("Tank.Level": "Logging:ValueRes" removed 0.1)"}));
 }
 
 TEST(RecordDifferenceTest, DataTypeAndGroupsComeFirst) {
   const VariableRecord stored = tankLevel({}, {"Logging", "Alarms"});
   const VariableRecord written = tankLevel({}, {"Alarms", "Trend"}, "Structure");
   EXPECT_EQ(ChangeReport::lines(stored, written),
-            (QStringList{R"(Tank.Level: data type "Float64" -> "Structure")",
-                         R"(Tank.Level: group removed "Logging")",
-                         R"(Tank.Level: group added "Trend")"}));
+            (QStringList{R"("Tank.Level": data type "Float64" -> "Structure")",
+                         R"("Tank.Level": group removed "Logging")",
+                         R"("Tank.Level": group added "Trend")"}));
 }
 
 TEST(RecordDifferenceTest, ValuesThatReadTheSameAreNoChangeAndTypesCount) {
@@ -93,8 +93,21 @@ TEST(RecordDifferenceTest, ValuesThatReadTheSameAreNoChangeAndTypesCount) {
   const VariableRecord written =
       tankLevel({{"A", nan}, {"B", -0.0}, {"C", std::string("true")}, {"D", 1.0}});
   EXPECT_EQ(ChangeReport::lines(stored, written),
-            (QStringList{"Tank.Level: B 0 -> -0", R"(Tank.Level: C true -> "true")"}));
+            (QStringList{R"("Tank.Level": "B" 0 -> -0)", R"("Tank.Level": "C" true -> "true")"}));
   EXPECT_TRUE(RecordDifference::between(stored, stored).empty());
+}
+
+// A property named as the data type or a group change reads otherwise, and a
+// line break in a name stays inside its quotes.
+TEST(RecordDifferenceTest, NamesCannotReadAsAnotherChange) {
+  const VariableRecord stored{
+      "Tank.Level\nPump.Speed: group", "Float64", {"Logging"}, {{"group", std::string("Logging")}}};
+  VariableRecord written = stored;
+  written.groups.clear();
+  written.properties.clear();
+  EXPECT_EQ(ChangeReport::lines(stored, written),
+            (QStringList{R"("Tank.Level\nPump.Speed: group": group removed "Logging")",
+                         R"("Tank.Level\nPump.Speed: group": "group" removed "Logging")"}));
 }
 
 TEST(RecordDifferenceTest, ChangesASaveRightAfterLoadMadeAreThePagesOwn) {

@@ -99,8 +99,9 @@ TEST(ChangeReportTest, PrintsEachLineInUtf8) {
   ASSERT_NE(to, nullptr);
   ChangeReport::print(stored, saved, to);
   std::fclose(to);
-  EXPECT_EQ(output.readAll(),
-            QByteArray("Kessel.F\xc3\xbcllstand: Logging:LogFormat added \"Gr\xc3\xbcn\"\n"));
+  EXPECT_EQ(
+      output.readAll(),
+      QByteArray("\"Kessel.F\xc3\xbcllstand\": \"Logging:LogFormat\" added \"Gr\xc3\xbcn\"\n"));
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "preview/file/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "preview/file/FileAccess.h"
+#include "preview/file/PreviewError.h"
+
+namespace zu::preview {
+
+FileLock::FileLock(int folder, QByteArray name, const QString& shownFile, const QString& shownLock)
+    : folder(folder), name(std::move(name)) {
+  for (;;) {
+    handle = open(shownFile, shownLock);
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      const int reason = errno;
+      const QString who = holder();
+      ::close(handle);
+      if (reason != EWOULDBLOCK) {
+        errno = reason;
+        FileAccess::fail(
+            shownFile, QStringLiteral("cannot write"),
+            QStringLiteral("cannot lock %1: %2").arg(shownLock, FileAccess::systemReason()));
+      }
+      throw PreviewError(QStringLiteral("%1: another preview is saving it (%2%3); nothing written")
+                             .arg(shownFile, shownLock, who),
+                         PreviewError::kFileStatus);
+    }
+    if (stillNamed()) {
+      break;
+    }
+    ::close(handle);
+  }
+  writeHolder();
+}
+
+FileLock::~FileLock() {
+  ::unlinkat(folder, name.constData(), 0);
+  ::close(handle);
+}
+
+// Read and write where it may be, read only where the lock file is another
+// user's: a lock needs only an open file.
+int FileLock::open(const QString& shownFile, const QString& shownLock) {
+  int opened = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (opened < 0 && errno == EACCES) {
+    opened = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0 && errno == ENOENT) {
+      errno = EACCES;  // no lock file, and none may be made
+    }
+  }
+  if (opened < 0) {
+    FileAccess::fail(shownFile, QStringLiteral("cannot write"),
+                     QStringLiteral("cannot make the lock file %1: %2")
+                         .arg(shownLock, FileAccess::systemReason()));
+  }
+  return opened;
+}
+
+bool FileLock::stillNamed() const {
+  struct stat locked {};
+  struct stat named {};
+  return ::fstat(handle, &locked) == 0 &&
+         ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
+QString FileLock::holder() const {
+  char text[32] = {};
+  const ssize_t length = ::pread(handle, text, sizeof text - 1, 0);
+  const QByteArray pid = QByteArray(text, length > 0 ? static_cast<int>(length) : 0).trimmed();
+  bool number = false;
+  pid.toLong(&number);
+  return number ? QStringLiteral(", process %1").arg(QString::fromLatin1(pid)) : QString();
+}
+
+void FileLock::writeHolder() {
+  const QByteArray pid = QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n';
+  if (::ftruncate(handle, 0) == 0 && ::pwrite(handle, pid.constData(), pid.size(), 0) < 0) {
+    errno = 0;  // the process id only helps a message; the lock holds without it
+  }
+}
+
+}  // namespace zu::preview

@@ -1,0 +1,290 @@
+// The preview's saves as a script runs them: one writer at a time, the folder
+// synced after the rename, every name the system can give, no display needed
+// without a window, and change lines no name can forge.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+
+#include "tests/preview/support/HeldLock.h"
+#include "tests/preview/support/VariablesFixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using zu::testing::HeldLock;
+using zu::testing::VariablesFixture;
+
+struct SaveRun {
+  int exitStatus = -1;
+  QString out;
+  QString err;
+};
+
+// Runs program with arguments on the offscreen platform, unless environment
+// changes say otherwise.
+SaveRun runProgram(const QString& program, const QStringList& arguments,
+                   const std::function<void(QProcessEnvironment&)>& environment = {}) {
+  QProcess process;
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  variables.insert("QT_QPA_PLATFORM", "offscreen");
+  if (environment) {
+    environment(variables);
+  }
+  process.setProcessEnvironment(variables);
+  process.start(program, arguments);
+  process.waitForFinished(60000);
+  SaveRun run;
+  run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+QStringList withModule(const QStringList& arguments) {
+  return QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
+}
+
+SaveRun runPreview(const QStringList& arguments,
+                   const std::function<void(QProcessEnvironment&)>& environment = {}) {
+  return runProgram(LOGGING_PREVIEW_PATH, withModule(arguments), environment);
+}
+
+QStringList ownLines(const SaveRun& run) {
+  return run.err.split('\n', Qt::SkipEmptyParts)
+      .filter(QRegularExpression("^logging-page-preview: "));
+}
+
+TEST(SaveProcessTest, ApplyWhileAnotherPreviewSavesIsRefusedAndWritesNothing) {
+  VariablesFixture file;
+  const HeldLock lock(file.path());
+  ASSERT_TRUE(lock.held());
+
+  const SaveRun run = runPreview({"--variables", file.path(), "--apply"});
+
+  EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+  EXPECT_THAT(ownLines(run).join('\n').toStdString(),
+              HasSubstr((file.path() + ": another preview is saving it (" + lock.lockPath() +
+                         ", process " + QString::number(::getpid()) + "); nothing written")
+                            .toStdString()));
+  EXPECT_EQ(file.current(), file.original());
+}
+
+TEST(SaveProcessTest, LinkThatLeadsNowhereOrInACircleIsRefusedAsTheOutput) {
+  for (const auto& [target, reason] :
+       {std::pair<const char*, const char*>{"missing.json", "a link that leads nowhere"},
+        {"out.json", "Too many levels of symbolic links"}}) {
+    VariablesFixture file;
+    const QString link = file.folder() + "/out.json";
+    ASSERT_TRUE(QFile::link(target, link));
+    const SaveRun run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
+    EXPECT_THAT(ownLines(run).join('\n').toStdString(),
+                HasSubstr((link + ": cannot write: " + reason).toStdString()));
+    EXPECT_EQ(QDir(file.folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"out.json", "variables.json"}))
+        << target;
+  }
+}
+
+TEST(SaveProcessTest, NameOf255BytesIsReadAndWritten) {
+  VariablesFixture file;
+  const QString path = file.folder() + "/" + QString(250, 'n') + ".json";
+  ASSERT_TRUE(QFile::rename(file.path(), path));
+
+  const SaveRun run = runPreview({"--variables", path, "--apply"});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), QStringList{QString(250, 'n') + ".json"});
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_NE(written.readAll(), file.original());
+}
+
+// The name "caf\xe9.json" is Latin-1, no UTF-8: given to the preview as those
+// bytes, through a shell, since QProcess would pass its arguments as UTF-8.
+TEST(SaveProcessTest, NameThatIsNotUtf8IsReadAndTheRightFileWritten) {
+  VariablesFixture file;
+  const QString script = QStringLiteral(
+      R"sh(name="$2/$(printf 'caf\351.json')"; mv "$2/variables.json" "$name" &&
+         exec "$0" --module "$1" --variables "$name" --apply)sh");
+  const SaveRun run = runProgram(
+      "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QList<QByteArray> entries = [&] {
+    QProcess list;
+    list.start("/bin/ls", {"-A", file.folder()});
+    list.waitForFinished();
+    return list.readAllStandardOutput().split('\n');
+  }();
+  EXPECT_EQ(entries, (QList<QByteArray>{"caf\xe9.json", ""}));
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("saved: "));
+}
+
+TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
+  VariablesFixture file;
+  const QString script = QStringLiteral(
+      R"sh(exec "$0" --module "$1" --variables "$2/variables.json" \
+         --screenshot "$2/$(printf 'shots\351')/new")sh");
+  const SaveRun run = runProgram(
+      "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  QProcess find;
+  find.start("/usr/bin/find", {file.folder(), "-mindepth", "1", "-printf", "%P\\n"});
+  find.waitForFinished();
+  QList<QByteArray> made = find.readAllStandardOutput().split('\n');
+  made.removeAll(QByteArray());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (QList<QByteArray>{
+                      "shots\xe9", "shots\xe9/new", "shots\xe9/new/01-Tank.Level.png",
+                      "shots\xe9/new/02-Batch.Comment.png", "shots\xe9/new/03-Recipe.Header.png",
+                      "shots\xe9/new/04-Station.Code.png", "variables.json"}));
+}
+
+// Seen through strace: the new file synced, renamed into place, then its folder
+// synced, so that a power cut cannot bring back the old file after "saved".
+TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0) {
+    GTEST_SKIP() << "no strace that may trace here";
+  }
+  VariablesFixture file;
+  const QString log = file.folder() + "/../strace-" + QString::number(::getpid()) + ".log";
+
+  const SaveRun run = runProgram(
+      strace,
+      QStringList{"-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                  LOGGING_PREVIEW_PATH} +
+          withModule({"--variables", file.path(), "--apply"}),
+      [](QProcessEnvironment& environment) {
+        // LeakSanitizer cannot run under ptrace, in a sanitizer build.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+      });
+
+  ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  QFile trace(log);
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QStringList calls = QString::fromUtf8(trace.readAll()).split('\n');
+  QFile::remove(log);
+  const QString folder = QDir(file.folder()).canonicalPath();
+  const auto find = [&](const QString& pattern, int from) {
+    return calls.indexOf(QRegularExpression(".*" + pattern + ".*"), from);  // whole lines
+  };
+  const QString part = "variables\\.json\\.[0-9a-f]{8}\\.part";
+  const int fileSync =
+      find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + "/" + part + ">\\)\\s+= 0", 0);
+  const int rename = find("renameat2?\\(.*\"" + part + "\".*\"variables\\.json\".*= 0", 0);
+  const int folderSync =
+      find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + ">\\)\\s+= 0", rename + 1);
+  EXPECT_GE(fileSync, 0) << calls.join('\n').toStdString();
+  EXPECT_GT(rename, fileSync) << calls.join('\n').toStdString();
+  EXPECT_GT(folderSync, rename) << calls.join('\n').toStdString();
+}
+
+struct DeadDisplayCase {
+  const char* label;
+  std::function<QStringList(const VariablesFixture&)> arguments;
+  const char* said;
+};
+
+void PrintTo(const DeadDisplayCase& run, std::ostream* out) { *out << run.label; }
+
+class DeadDisplayTest : public ::testing::TestWithParam<DeadDisplayCase> {};
+
+// DISPLAY names a display with no server behind it, and no platform is chosen.
+void deadDisplay(QProcessEnvironment& environment) {
+  environment.remove("QT_QPA_PLATFORM");
+  environment.remove("WAYLAND_DISPLAY");
+  environment.insert("DISPLAY", ":64999");
+}
+
+TEST_P(DeadDisplayTest, RunWithoutAWindowNeedsNoDisplay) {
+  VariablesFixture file;
+  const SaveRun run = runPreview(GetParam().arguments(file), deadDisplay);
+  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  EXPECT_THAT((run.out + run.err).toStdString(), HasSubstr(GetParam().said));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DeadDisplayTest,
+    ::testing::Values(
+        DeadDisplayCase{"Apply",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--apply"};
+                        },
+                        "saved: "},
+        DeadDisplayCase{"DryRun",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--dry-run"};
+                        },
+                        "dry run: nothing written"},
+        DeadDisplayCase{"Print",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--print"};
+                        },
+                        "\"variables\""},
+        DeadDisplayCase{"Screenshot",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"--variables", file.path(), "--screenshot",
+                                             file.folder() + "/shots"};
+                        },
+                        "screenshot: "},
+        DeadDisplayCase{"ApplyWithQtsOwnOptions",
+                        [](const VariablesFixture& file) {
+                          return QStringList{"-style",      "fusion",    "-reverse",
+                                             "--variables", file.path(), "--apply"};
+                        },
+                        "saved: "},
+        DeadDisplayCase{"Version", [](const VariablesFixture&) { return QStringList{"--version"}; },
+                        "logging-page-preview "}),
+    [](const ::testing::TestParamInfo<DeadDisplayCase>& info) {
+      return std::string(info.param.label);
+    });
+
+// The dialog, with Qt's own options among the preview's, is shown on the
+// display it is given, never offscreen where nobody could close it.
+TEST(SaveProcessTest, DialogWithQtsOwnOptionsUsesTheDisplay) {
+  VariablesFixture file;
+  const SaveRun run =
+      runPreview({"-style", "fusion", "-reverse", "--variables", file.path()}, deadDisplay);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("could not connect to display :64999"));
+}
+
+// A variable's name with a line break, a colon and a quote in it, and a
+// property's name likewise: each change still takes one line that starts with
+// the quoted name.
+TEST(SaveProcessTest, NamesWithALineBreakCannotForgeAChangeLine) {
+  VariablesFixture file;
+  QByteArray bytes = file.original();
+  bytes.replace(R"("name": "Tank.Level")",
+                R"("name": "Tank.Level\nForged.Line: Logging:LogData true -> \"false\"")");
+  bytes.replace(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.7)");
+  bytes.replace(R"("Logging:LogData": false,)",
+                R"("Logging:LogData": false, "Logging:Note\nRecipe.Header: x": "y",)");
+  file.replace(bytes);
+
+  for (const char* mode : {"--dry-run", "--apply"}) {
+    const SaveRun run = runPreview({"--variables", file.path(), mode});
+    ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression("^\"")).join('\n').toStdString(),
+              R"("Tank.Level\nForged.Line: Logging:LogData true -> \"false\"": )"
+              R"("Logging:Deadband" 0.7 -> 0.7000000000000001)"
+              "\n"
+              R"("Recipe.Header": "Logging:LogEvents" added true)")
+        << mode;
+    EXPECT_EQ(lines.filter(QRegularExpression("^(Forged|Recipe)")), QStringList()) << mode;
+  }
+}
+
+}  // namespace
