@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -194,6 +195,10 @@ void runOffscreenWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit fails with "File too large" and is told
+  // as any failed write, rather than ending the run with the old file's
+  // temporary and lock left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   runOffscreenWithoutWindow(argc, argv);
   QApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("logging-page-preview"));

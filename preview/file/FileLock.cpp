@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "preview/file/FileAccess.h"
@@ -35,6 +36,13 @@ FileLock::FileLock(int folder, QByteArray name, const QString& shownFile, const 
     }
     ::close(handle);
   }
+  if (!heldByAPreview()) {
+    ::close(handle);
+    FileAccess::fail(shownFile, QStringLiteral("cannot write"),
+                     QStringLiteral("%1 is there and is no preview's lock file; it is kept and "
+                                    "nothing written")
+                         .arg(shownLock));
+  }
   writeHolder();
 }
 
@@ -54,9 +62,11 @@ int FileLock::open(const QString& shownFile, const QString& shownLock) {
     }
   }
   if (opened < 0) {
+    // O_NOFOLLOW's refusal of a link reads as a circle of links.
+    const QString reason = errno == ELOOP ? QStringLiteral("a link is there, which no lock file is")
+                                          : FileAccess::systemReason();
     FileAccess::fail(shownFile, QStringLiteral("cannot write"),
-                     QStringLiteral("cannot make the lock file %1: %2")
-                         .arg(shownLock, FileAccess::systemReason()));
+                     QStringLiteral("cannot make the lock file %1: %2").arg(shownLock, reason));
   }
   return opened;
 }
@@ -67,6 +77,24 @@ bool FileLock::stillNamed() const {
   return ::fstat(handle, &locked) == 0 &&
          ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
+// A preview's lock file holds its holder's process id, or nothing where the
+// holder was killed before it wrote it; a file of the name that holds anything
+// else is someone's own, which taking it over would empty and remove.
+bool FileLock::heldByAPreview() const {
+  constexpr int kLongestId = 20;
+  char text[kLongestId + 2] = {};
+  const ssize_t length = ::pread(handle, text, sizeof text, 0);
+  if (length < 0 || length > kLongestId + 1) {
+    return false;
+  }
+  QByteArray pid(text, static_cast<int>(length));
+  if (pid.endsWith('\n')) {
+    pid.chop(1);
+  }
+  return std::all_of(pid.cbegin(), pid.cend(),
+                     [](char digit) { return digit >= '0' && digit <= '9'; });
 }
 
 QString FileLock::holder() const {

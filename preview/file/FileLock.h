@@ -15,7 +15,8 @@ class FileLock {
  public:
   // Takes the lock named name in the open folder, or raises PreviewError:
   // "<file>: another preview is saving it (<lock file>, process <pid>);
-  // nothing written" while another holds it.
+  // nothing written" while another holds it, and "<file>: cannot write: ..."
+  // where a file of the lock's name holds what no preview's lock holds.
   FileLock(int folder, QByteArray name, const QString& shownFile, const QString& shownLock);
   // Removes the lock file, and then drops the lock.
   ~FileLock();
@@ -28,6 +29,7 @@ class FileLock {
   // Whether the lock file at the name is still the one locked: its last holder
   // removes it, and a lock on a removed file locks nothing.
   bool stillNamed() const;
+  bool heldByAPreview() const;
   QString holder() const;
   void writeHolder();
 

@@ -115,6 +115,11 @@ void FileReplacement::resolve() {
   if (folder < 0) {
     failFromSystem();
   }
+  // A path that ends in a slash names the folder itself.
+  if (name.isEmpty()) {
+    ::close(folder);
+    fail(QStringLiteral("not a regular file"));
+  }
 }
 
 // Under the lock no other run writes a temporary of this file: any there is

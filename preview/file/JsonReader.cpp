@@ -71,6 +71,8 @@ QString syntaxWords(rapidjson::ParseErrorCode code) {
 // Builds the nodes from the reader's events. The stream's position at an
 // event is the start of a string, a number or a bracket, and the end of
 // true, false and null; a string's end is found past its closing quote.
+constexpr std::size_t kDepthLimit = 1000;
+
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
  public:
   Builder(const QByteArray& json, std::size_t base, const Stream& stream, const char* streamed,
@@ -163,7 +165,13 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     return add(std::move(node));
   }
 
+  // A variables file nests a few levels; a tree of a million would take the
+  // stack its teardown walks.
   bool openNode(Kind kind) {
+    if (stack.size() == kDepthLimit) {
+      throw JsonReader::SyntaxError{
+          here(), QStringLiteral("nested deeper than %1 levels").arg(kDepthLimit)};
+    }
     stack.push_back(start(kind));
     expectingKey = kind == Kind::Object;
     return true;

@@ -23,8 +23,16 @@ bool holds(const QString& path, const VariablesDocument& document, const QByteAr
   }
 }
 
-// A text that does not read back as the settings meant is never committed.
+// A text that does not read back as the settings meant is never committed,
+// nor one too large for the next read to take.
 void checkReadsBack(const QString& path, const QByteArray& bytes, const VariablesDocument& meant) {
+  if (bytes.size() > VariablesFile::kSizeLimit) {
+    throw PreviewError(QStringLiteral("%1: cannot write: the text made, of %2 bytes, is larger "
+                                      "than the limit of %3 MiB that a read takes; nothing written")
+                           .arg(path, QString::number(bytes.size()),
+                                QString::number(VariablesFile::kSizeLimit / (1024 * 1024))),
+                       PreviewError::kFileStatus);
+  }
   if (!VariablesFile::readsAs(bytes, meant)) {
     throw PreviewError(QStringLiteral("%1: cannot write: the text made does not read back as the "
                                       "settings to save; nothing written")

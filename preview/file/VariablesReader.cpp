@@ -119,7 +119,9 @@ int integer(const Json* value, const QString& path) {
   const double whole = value != nullptr && value->isNumber() ? number(*value, path) : 0.5;
   if (whole != std::floor(whole) || whole < std::numeric_limits<int>::min() ||
       whole > std::numeric_limits<int>::max()) {
-    wrongShape(path, QStringLiteral("a whole number"));
+    wrongShape(path, QStringLiteral("a whole number from %1 to %2")
+                         .arg(QString::number(std::numeric_limits<int>::min()),
+                              QString::number(std::numeric_limits<int>::max())));
   }
   return static_cast<int>(whole);
 }
@@ -286,9 +288,7 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
     return reading.finish(root);
   } catch (const JsonReader::SyntaxError& syntax) {
     throw PreviewError(QStringLiteral("%1: not valid JSON at offset %2: %3")
-                           .arg(origin)
-                           .arg(syntax.offset)
-                           .arg(syntax.words),
+                           .arg(origin, QString::number(syntax.offset), syntax.words),
                        PreviewError::kFileStatus);
   } catch (const ShapeError& shape) {
     const QString place = shape.place.isEmpty() ? QStringLiteral("the top level") : shape.place;

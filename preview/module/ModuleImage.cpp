@@ -119,8 +119,10 @@ void ModuleImage::check(const QString& path) {
   }
   // QLibrary adds the suffix to a name without one, as --module's default is.
   const QString name = QFileInfo(path).isFile() ? path : path + QStringLiteral(".so");
+  // Where there is no such file the loader would try names of its own
+  // (lib<name>.so), which nothing here has checked.
   if (!QFileInfo(name).isFile()) {
-    return;
+    moduleFailure(QStringLiteral("cannot load the module %1: No such file or directory").arg(path));
   }
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -11,9 +11,9 @@ namespace zu::preview {
 class ModuleImage {
  public:
   // Raises PreviewError with the module status naming the file and the fault,
-  // for an entry that is no regular file too. A path that names nothing is
-  // left to the loader, which says so. Does nothing where the system has no
-  // ELF.
+  // for an entry that is no regular file too, and for a path that names
+  // nothing, for which the loader would try names of its own. Does nothing
+  // where the system has no ELF.
   static void check(const QString& path);
 };
 

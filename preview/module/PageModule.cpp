@@ -19,7 +19,9 @@ namespace {
 
 }  // namespace
 
-PageModule::PageModule(const QString& path) : library(path) {
+// The loader is given the path made absolute: a bare name it would look up on
+// its search path, and load another file than the one checked.
+PageModule::PageModule(const QString& path) : library(QFileInfo(path).absoluteFilePath()) {
   ModuleImage::check(path);
   if (!library.load()) {
     moduleFailure(QStringLiteral("cannot load the module %1: %2").arg(path, library.errorString()));

@@ -46,6 +46,9 @@ enum class Limit {
   // A file size limit of 0 with SIGXFSZ ignored: every write fails as on a
   // full file system.
   kNoFileSize,
+  // The same limit with SIGXFSZ as the shell leaves it, whose default ends the
+  // process at its first write past the limit.
+  kNoFileSizeWithItsSignal,
   // No display and no platform chosen, as on a build server.
   kNoDisplay,
   // An address space of 1 GiB (ulimit -v), as a process a host keeps small.
@@ -67,6 +70,10 @@ Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
   }
   if (limit == Limit::kGibibyteOfAddressSpace) {
     all = QStringList{"-c", R"(ulimit -v 1048576; exec "$0" "$@")", program} + all;
+    program = QStringLiteral("/bin/sh");
+  }
+  if (limit == Limit::kNoFileSizeWithItsSignal) {
+    all = QStringList{"-c", R"(trap - XFSZ; ulimit -f 0; exec "$0" "$@")", program} + all;
     program = QStringLiteral("/bin/sh");
   }
   QProcess process;
@@ -175,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Limit::kNone, "variables[1].properties: \"Logging:LogEvents\" appears twice"},
         BadFileCase{"WriteFails", [](VariablesFixture&) { return QStringList{}; },
                     Limit::kNoFileSize, "cannot write: File too large"},
+        BadFileCase{"WriteFailsWhereTheLimitsSignalWouldEndTheRun",
+                    [](VariablesFixture&) { return QStringList{}; },
+                    Limit::kNoFileSizeWithItsSignal, "cannot write: File too large"},
         BadFileCase{"NumberBeyondTheLargestDouble",
                     [](VariablesFixture& file) {
                       file.replace(QByteArray(file.original())

@@ -195,6 +195,71 @@ TEST(FileReplacementTest, LockFileOfARunThatEndedDoesNotBlock) {
   EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
 }
 
+// What a file of the lock's name may hold when a preview left it: its
+// holder's process id, or nothing where it was killed before writing it.
+struct LockFileCase {
+  const char* name;
+  QByteArray bytes;
+  bool takenOver;
+};
+
+void PrintTo(const LockFileCase& lockCase, std::ostream* out) { *out << lockCase.name; }
+
+class LockFileLookAlikeTest : public ::testing::TestWithParam<LockFileCase> {};
+
+// A file of the lock's name that is no preview's lock, such as a variables
+// file of that name, is neither emptied nor removed: the save stops.
+TEST_P(LockFileLookAlikeTest, OnlyAPreviewsLockFileIsTakenOver) {
+  VariablesFixture file;
+  const QByteArray lockPath = QFile::encodeName(file.path() + ".lock");
+  writeBytes(lockPath, GetParam().bytes);
+  OutputFile output(file.path());
+  try {
+    EXPECT_TRUE(output.write(editedDocument(file)));
+    EXPECT_TRUE(GetParam().takenOver) << "a file that is no lock was taken as one";
+    EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
+  } catch (const PreviewError& failure) {
+    EXPECT_FALSE(GetParam().takenOver) << failure.what();
+    EXPECT_EQ(failure.message(), file.path() + ": cannot write: " + file.path() +
+                                     ".lock is there and is no preview's lock file; it is kept "
+                                     "and nothing written");
+    EXPECT_EQ(bytesOf(lockPath), GetParam().bytes);
+    EXPECT_EQ(file.current(), file.original());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LockFileLookAlikeTest,
+    ::testing::Values(LockFileCase{"Empty", "", true}, LockFileCase{"ProcessId", "4242\n", true},
+                      LockFileCase{"ProcessIdWithoutLineEnd", "4242", true},
+                      LockFileCase{"VariablesText", "{\"dataTypes\": [], \"variables\": []}\n",
+                                   false},
+                      LockFileCase{"Words", "do not remove\n", false},
+                      LockFileCase{"TwoNumbers", "42\n43\n", false},
+                      LockFileCase{"NumberTooLongForAProcessId", QByteArray(30, '7'), false}),
+    [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.name; });
+
+// A link at the lock's name is never followed, and the message says what is
+// there rather than the system's words for a circle of links.
+TEST(FileReplacementTest, LinkAtTheLocksNameIsRefusedAsALinkAndItsTargetKept) {
+  VariablesFixture file;
+  const QByteArray target = QFile::encodeName(file.folder() + "/other.txt");
+  writeBytes(target, "keep me\n");
+  ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(file.path() + ".lock").constData()), 0);
+  OutputFile output(file.path());
+  try {
+    output.write(editedDocument(file));
+    ADD_FAILURE() << "written through a link at the lock's name";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              (file.path() + ": cannot write: cannot make the lock file " + file.path() +
+               ".lock: a link is there, which no lock file is")
+                  .toStdString());
+  }
+  EXPECT_EQ(bytesOf(target), "keep me\n");
+  EXPECT_EQ(file.current(), file.original());
+}
+
 TEST(FileReplacementTest, LockHeldElsewhereRefusesWithTheLockFileNamed) {
   VariablesFixture file;
   const HeldLock lock(file.path());
@@ -426,5 +491,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LongNameCase>& info) {
       return std::string(info.param.label);
     });
+
+// Every spelling of a folder's name names no file to replace, one that ends
+// in a slash too, which leaves no name within the folder.
+class FolderAsTheOutputTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FolderAsTheOutputTest, RefusedAsNoRegularFile) {
+  VariablesFixture file;
+  const QString folder = file.folder() + "/sub";
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString output = folder + GetParam();
+  OutputFile saving(output);
+  try {
+    saving.write(editedDocument(file));
+    ADD_FAILURE() << "written to " << output.toStdString();
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(),
+              (output + ": cannot write: not a regular file").toStdString());
+  }
+  EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, FolderAsTheOutputTest, ::testing::Values("", "/", "/.", "//"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           const std::string spelling = info.param;
+                           return spelling.empty()   ? std::string("Plain")
+                                  : spelling == "/"  ? std::string("TrailingSlash")
+                                  : spelling == "/." ? std::string("Dot")
+                                                     : std::string("TwoSlashes");
+                         });
 
 }  // namespace

@@ -169,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoDataTypes", R"({"variables": []})", "dataTypes: expected an array"},
         BadCase{"KindNotWhole", R"({"dataTypes": [{"name": "F", "kind": 1.5}], "variables": []})",
                 "dataTypes[0].kind: expected a whole number"},
+        BadCase{"KindBeyondTheRange",
+                R"({"dataTypes": [{"name": "F", "kind": 4294967297}], "variables": []})",
+                "dataTypes[0].kind: expected a whole number from -2147483648 to 2147483647"},
         BadCase{"CustomOnlyNotBool",
                 R"({"dataTypes": [{"name": "F", "kind": 1, "customOnly": 1}], "variables": []})",
                 "dataTypes[0].customOnly: expected true or false"},
@@ -350,6 +353,60 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedNumber{"JustAboveTheRoundingUp", "1.7976931348623158080e308"},
                       RefusedNumber{"ExponentBeyondAnyInteger", "1e99999999999999999999"}),
     [](const ::testing::TestParamInfo<RefusedNumber>& info) {
+      return std::string(info.param.label);
+    });
+
+// A file's name is the user's: its "%1" is no place for the message's parts.
+class PercentInTheNameTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(PercentInTheNameTest, MessageStartsWithTheNameAsGiven) {
+  const QString origin = QStringLiteral("v%1%2%3.json");
+  try {
+    VariablesFile::parse(GetParam().json, origin);
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message().toStdString(), "v%1%2%3.json: " + std::string(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PercentInTheNameTest,
+    ::testing::Values(BadCase{"NotJson", "{\"dataTypes\": [",
+                              "not valid JSON at offset 15: invalid value"},
+                      BadCase{"WrongShape", "[]", "the top level: expected an object"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.label); });
+
+// Nesting far beyond any variables file's few levels: a tree that deep would
+// take the stack its teardown walks.
+struct NestingCase {
+  const char* label;
+  int depth;
+  const char* message;  // after "deep.json: "
+};
+
+void PrintTo(const NestingCase& nesting, std::ostream* out) { *out << nesting.label; }
+
+class NestingTest : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(NestingTest, RefusedWithAMessageAndNoCrash) {
+  const QByteArray json = QByteArray(GetParam().depth, '[') + QByteArray(GetParam().depth, ']');
+  try {
+    VariablesFile::parse(json, "deep.json");
+    FAIL() << "accepted";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
+    EXPECT_EQ(failure.message().toStdString(), "deep.json: " + std::string(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NestingTest,
+    ::testing::Values(NestingCase{"AtTheLimit", 1000, "the top level: expected an object"},
+                      NestingCase{"OneLevelPastTheLimit", 1001,
+                                  "not valid JSON at offset 1000: nested deeper than 1000 levels"},
+                      NestingCase{"AMillionLevels", 1000000,
+                                  "not valid JSON at offset 1000: nested deeper than 1000 levels"}),
+    [](const ::testing::TestParamInfo<NestingCase>& info) {
       return std::string(info.param.label);
     });
 

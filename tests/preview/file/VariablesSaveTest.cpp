@@ -286,4 +286,62 @@ TEST_F(CheckBeforeCommitTest, BytesThatReadBackAsMeantAreCommitted) {
   EXPECT_EQ(onDisk(), oddWith("0e100", "7.5"));
 }
 
+// A save that makes the file grow past the limit a read takes would leave a
+// file the preview cannot read again.
+struct GrowthCase {
+  const char* label;
+  qint64 pastTheLimit;  // bytes the saved text would hold beyond the limit
+};
+
+void PrintTo(const GrowthCase& growth, std::ostream* out) { *out << growth.label; }
+
+class GrowthTest : public ::testing::TestWithParam<GrowthCase> {
+ protected:
+  QTemporaryDir folder;
+};
+
+TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("v.json");
+  const QByteArray grown = oddWith("-0", "123.25");
+  const qint64 growth = grown.size() - qint64(sizeof kOdd - 1);
+  const QByteArray padded =
+      QByteArray(kOdd) + QByteArray(int(VariablesFile::kSizeLimit - qint64(sizeof kOdd - 1) -
+                                        growth + GetParam().pastTheLimit),
+                                    ' ');
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(padded), padded.size());
+  }
+  VariablesDocument document = VariablesFile::read(path);
+  propertiesOf(document, 0)["N:zero"] = 123.25;
+  QString refusal;
+  try {
+    VariablesFile::write(document, path);
+  } catch (const PreviewError& failure) {
+    refusal = failure.message();
+  }
+  if (GetParam().pastTheLimit > 0) {
+    EXPECT_EQ(refusal.toStdString(),
+              (path + QStringLiteral(": cannot write: the text made, of %1 bytes, is larger than "
+                                     "the limit of 1024 MiB that a read takes; nothing written")
+                          .arg(VariablesFile::kSizeLimit + GetParam().pastTheLimit))
+                  .toStdString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == padded) << "the file changed";
+  } else {
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    EXPECT_TRUE(VariablesFile::read(path).sameAs(document));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
+                         ::testing::Values(GrowthCase{"ToTheLimit", 0},
+                                           GrowthCase{"OneBytePastTheLimit", 1}),
+                         [](const ::testing::TestParamInfo<GrowthCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
 }  // namespace

@@ -127,4 +127,44 @@ TEST(PageModuleTest, DefaultIsTheModuleBesideTheProgram) {
             QFileInfo(LOGGING_MODULE_PATH).canonicalFilePath());
 }
 
+// A module named without a folder is the file of that name in the current
+// folder, the one the image check read, not one the loader's search path finds.
+TEST(PageModuleTest, NameWithoutAFolderIsTheFileInTheCurrentFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QFile::copy(LOGGING_MODULE_PATH, dir.filePath("copied.so")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  try {
+    const PageModule module(QStringLiteral("copied.so"));
+    EXPECT_EQ(module.title(), QStringLiteral("Logging"));
+    EXPECT_EQ(QFileInfo(module.fileName()).canonicalFilePath(),
+              QFileInfo(dir.filePath("copied.so")).canonicalFilePath());
+  } catch (const PreviewError& failure) {
+    ADD_FAILURE() << failure.message().toStdString();
+  }
+  QDir::setCurrent(before);
+}
+
+// The loader would try other names of its own for a file that is not there
+// (lib<name>.so), which no check has read: a module that is not there is
+// refused as that.
+TEST(PageModuleTest, ModuleThatIsNotThereIsRefusedAndNoOtherNameTried) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile other(dir.filePath("libmissing.so"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write(moduleBytes().left(2000));
+  other.close();
+  const QString path = dir.filePath("missing.so");
+  try {
+    const PageModule module(path);
+    ADD_FAILURE() << "loaded " << module.fileName().toStdString();
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.exitStatus(), PreviewError::kModuleStatus);
+    EXPECT_EQ(failure.message().toStdString(),
+              ("cannot load the module " + path + ": No such file or directory").toStdString());
+  }
+}
+
 }  // namespace
