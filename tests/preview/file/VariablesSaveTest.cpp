@@ -414,7 +414,7 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
   if (GetParam().pastTheLimit > 0) {
     EXPECT_EQ(refusal.toStdString(),
               (path + QStringLiteral(": cannot write: the text made, of %1 bytes, is larger than "
-                                     "the limit of 16 MiB that a read takes; nothing written")
+                                     "the limit of 1024 MiB that a read takes; nothing written")
                           .arg(VariablesFile::kSizeLimit + GetParam().pastTheLimit))
                   .toStdString());
     QFile file(path);
