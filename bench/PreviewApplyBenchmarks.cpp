@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/Measure.h"
+#include "bench/PreviewModule.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
 #include "preview/file/PreviewError.h"
@@ -19,18 +20,6 @@ using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
-
-const PageModule* module(benchmark::State& state) {
-  static std::unique_ptr<PageModule> loaded;
-  if (!loaded) {
-    try {
-      loaded = std::make_unique<PageModule>(QStringLiteral(LOGGING_MODULE_PATH));
-    } catch (const zu::preview::PreviewError& failure) {
-      zu::bench::fail(state, failure.message().toStdString());
-    }
-  }
-  return loaded.get();
-}
 
 // Numeric, string and custom-kind variables in turn, each with the group and
 // one stored value, as a file of a real plant mostly holds.
@@ -67,7 +56,7 @@ struct PlantFile {
 
 // What --apply does once the file is read: every page in turn, then the file.
 void BM_PreviewApply(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
@@ -76,8 +65,10 @@ void BM_PreviewApply(benchmark::State& state) {
     // A file that holds the result already is left alone; each run writes.
     state.PauseTiming();
     QFile::remove(file.path);
+    VariablesDocument document = file.document;
     state.ResumeTiming();
-    VariablesFile::write(zu::preview::HeadlessApply::run(*loaded, file.document, false), file.path);
+    zu::preview::HeadlessApply::run(*loaded, document, false);
+    VariablesFile::write(document, file.path);
   }
   reportPerVariable(state);
 }
@@ -92,7 +83,7 @@ BENCHMARK(BM_PreviewApply)
 // selection builds the variable's page and shows it, and the events it posts
 // are delivered before the next.
 void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
-  const PageModule* loaded = module(state);
+  const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }

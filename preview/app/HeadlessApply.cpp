@@ -1,5 +1,6 @@
 #include "preview/app/HeadlessApply.h"
 
+#include "preview/changes/ChangeReport.h"
 #include "preview/file/DataTypeTable.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/HelpViewer.h"
@@ -9,22 +10,24 @@
 
 namespace zu::preview {
 
-VariablesDocument HeadlessApply::run(const PageModule& module, const VariablesDocument& document,
-                                     bool managerTool) {
+QStringList HeadlessApply::run(const PageModule& module, VariablesDocument& document,
+                               bool managerTool) {
   const DataTypeTable types(document.dataTypes);
   PreviewCatalog catalog(document.enumerations);
   PreviewEnvironment environment(types, managerTool);
   HelpViewer help;
-  VariablesDocument next = document;
-  for (VariableRecord& variable : next.variables) {
+  QStringList changes;
+  for (VariableRecord& variable : document.variables) {
     const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, types);
     {
       PageSlot page(module, catalog, environment, help, *set);
       page.save(set->holds(VariableRecords::kLoggingGroup));
     }
-    variable = VariableRecords::toRecord(variable.name, *set, types);
+    VariableRecord saved = VariableRecords::toRecord(variable.name, *set, types);
+    changes << ChangeReport::lines(variable, saved);
+    variable = std::move(saved);
   }
-  return next;
+  return changes;
 }
 
 }  // namespace zu::preview

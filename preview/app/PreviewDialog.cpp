@@ -6,8 +6,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -16,9 +18,12 @@
 #include <QVBoxLayout>
 
 #include "preview/app/ButtonTabOrder.h"
-#include "preview/app/PendingMark.h"
+#include "preview/app/VariableFilter.h"
+#include "preview/app/VariableListModel.h"
+#include "preview/app/VariableListView.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/DataTypeSwitch.h"
+#include "preview/changes/EditorMap.h"
 #include "preview/file/PreviewError.h"
 #include "preview/module/PageStack.h"
 #include "preview/services/CaptionBuddies.h"
@@ -60,13 +65,6 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       types(saved.dataTypes),
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
-  for (const VariableRecord& variable : saved.variables) {
-    sets.push_back(VariableRecords::toSet(variable, types));
-    groupEnabled.push_back(sets.back()->holds(VariableRecords::kLoggingGroup));
-  }
-  pageSlots.resize(sets.size());
-  trackers.resize(sets.size());
-  pending.resize(sets.size());
   askDiscard = [this] {
     return QMessageBox::question(
         this, tr("Unsaved changes"), tr("Save the changes before closing?"),
@@ -76,29 +74,89 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
   connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
     showStatus(tr("Help asked for: topic %1 from %2").arg(topic, file));
   });
-  if (!sets.empty()) {
+  if (!saved.variables.empty()) {
     selectVariable(0);
   }
 }
 
-// The pages go first, each dropping its listener, released, then its container.
-PreviewDialog::~PreviewDialog() {
-  trackers.clear();
-  pageSlots.clear();
+// The page goes first, dropping its listener, released, then its container.
+PreviewDialog::~PreviewDialog() { shown.reset(); }
+
+// The filter field and the toggle over the list of variables. The list is a
+// view of a model with rows all of one height: it asks for the data of only
+// the rows in sight, and a mark repaints only its own row.
+QWidget* PreviewDialog::buildVariableList() {
+  variables = new VariableListModel(saved.variables, this);
+  filter = new VariableFilter(*variables, this);
+  filterField = new QLineEdit();
+  filterField->setObjectName(QStringLiteral("variableFilter"));
+  filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
+  filterField->setClearButtonEnabled(true);
+  filterField->setAccessibleName(tr("Filter the variables"));
+  pendingOnlyBox = new QCheckBox(tr("Only with changes"));
+  pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
+  variableList = new VariableListView();
+  variableList->setObjectName(QStringLiteral("variables"));
+  variableList->setAccessibleName(tr("Variables"));
+  variableList->setModel(filter);
+  variableList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  auto* column = new QWidget();
+  column->setMaximumWidth(200);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(filterField);
+  layout->addWidget(pendingOnlyBox);
+  layout->addWidget(variableList, 1);
+
+  connect(variableList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& row) {
+            if (!listChanging && row.isValid()) {
+              const int index = filter->variableAt(row.row());
+              guarded([this, index] { showVariable(index); });
+            }
+          });
+  connect(filterField, &QLineEdit::textChanged, this, &PreviewDialog::filterList);
+  connect(pendingOnlyBox, &QCheckBox::toggled, this, &PreviewDialog::showPendingOnly);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    filterField->setFocus(Qt::ShortcutFocusReason);
+    filterField->selectAll();
+  });
+  return column;
+}
+
+void PreviewDialog::filterList(const QString& text) {
+  listChanging = true;
+  filter->setPattern(text);
+  listChanging = false;
+  selectShownVariable();
+}
+
+void PreviewDialog::showPendingOnly(bool only) {
+  listChanging = true;
+  filter->setPendingOnly(only);
+  listChanging = false;
+  selectShownVariable();
+}
+
+void PreviewDialog::selectShownVariable() {
+  const int row = current >= 0 ? filter->rowOf(current) : -1;
+  QItemSelectionModel* selection = variableList->selectionModel();
+  listChanging = true;
+  if (row < 0) {
+    selection->clear();
+  } else if (selection->currentIndex().row() != row || !selection->hasSelection()) {
+    selection->setCurrentIndex(filter->index(row, 0), QItemSelectionModel::ClearAndSelect);
+  }
+  listChanging = false;
+  if (row >= 0) {
+    variableList->scrollTo(filter->index(row, 0));
+  }
 }
 
 void PreviewDialog::buildWidgets(const QString& pageTitle) {
-  variableList = new QListWidget();
-  variableList->setObjectName(QStringLiteral("variables"));
-  variableList->setAccessibleName(tr("Variables"));
-  for (const VariableRecord& variable : saved.variables) {
-    variableList->addItem(
-        new QListWidgetItem(PendingMark::icon(variableList->palette(), false), variable.name));
-  }
-  variableList->setMaximumWidth(200);
-  // One row's height for all, so that marking a variable does not measure
-  // every other one again.
-  variableList->setUniformItemSizes(true);
+  QWidget* variableColumn = buildVariableList();
 
   dataTypeSelector = new QComboBox();
   dataTypeSelector->setObjectName(QStringLiteral("dataType"));
@@ -133,7 +191,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   right->addLayout(pageAndChanges, 1);
 
   auto* columns = new QHBoxLayout();
-  columns->addWidget(variableList);
+  columns->addWidget(variableColumn);
   columns->addLayout(right, 1);
 
   status = new QLabel();
@@ -152,16 +210,14 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   fitOnScreen();
   wheelGuard.guard(this);
 
-  connect(variableList, &QListWidget::currentRowChanged, this,
-          [this](int row) { guarded([this, row] { showVariable(row); }); });
   connect(dataTypeSelector, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { guarded([this, index] { chooseDataType(index); }); });
   connect(enabledBox, &QCheckBox::toggled, this, [this](bool checked) {
-    if (current >= 0) {
-      groupEnabled[static_cast<std::size_t>(current)] = checked;
+    if (shown) {
+      shown->setEnabled(checked);
       guarded([this, checked] {
-        slotFor(current).container()->setEnabled(checked);
-        updateChanges(current);
+        shown->slot().container()->setEnabled(checked);
+        updateChanges();
       });
     }
   });
@@ -174,14 +230,33 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
           [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(changesView, &ChangesView::editorChosen, this, [this](int index, QWidget* editor) {
-    selectVariable(index);
-    editor->setFocus(Qt::OtherFocusReason);
-  });
+  connect(changesView, &ChangesView::editorChosen, this,
+          [this](int index, QWidget* editor, const QString& caption) {
+            selectVariable(index);
+            QWidget* target = editor != nullptr ? editor : shownEditor(caption);
+            if (target != nullptr) {
+              target->setFocus(Qt::OtherFocusReason);
+            }
+          });
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
   auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
   connect(helpKey, &QShortcut::activated, this, [this] { guarded([this] { showHelp(); }); });
+}
+
+// The editor of the page on show with that caption: a row of a variable
+// whose page was made again names the editor of the page it was made from.
+QWidget* PreviewDialog::shownEditor(const QString& caption) const {
+  if (!shown) {
+    return nullptr;
+  }
+  for (QWidget* widget : shown->slot().container()->findChildren<QWidget*>()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr &&
+        EditorMap::captionOf(widget) == caption) {
+      return widget;
+    }
+  }
+  return nullptr;
 }
 
 // OK and Cancel have Enter and Escape; the other buttons a letter of their
@@ -216,76 +291,86 @@ QString PreviewDialog::variableName(int index) const {
 }
 
 void PreviewDialog::selectVariable(int index) {
-  if (variableList->currentRow() == index) {
-    showVariable(index);
-  } else {
-    variableList->setCurrentRow(index);
-  }
+  guarded([this, index] { showVariable(index); });
+  selectShownVariable();
 }
 
-PageSlot& PreviewDialog::slotFor(int index) {
-  std::unique_ptr<PageSlot>& pageSlot = pageSlots.at(static_cast<std::size_t>(index));
-  if (!pageSlot) {
-    pageSlot = std::make_unique<PageSlot>(module, catalog, environment, help,
-                                          *sets[static_cast<std::size_t>(index)]);
-    auto& tracker = trackers[static_cast<std::size_t>(index)];
-    tracker = std::make_unique<ChangeTracker>(*pageSlot, types, variableName(index));
-    connect(tracker.get(), &ChangeTracker::edited, this,
-            [this, index] { guarded([this, index] { updateChanges(index); }); });
-    CaptionBuddies::pair(pageSlot->container());
-    wheelGuard.guard(pageSlot->container());
-    tracker->takeBaseline(groupEnabled[static_cast<std::size_t>(index)]);
-    refreshChanges(index);
-    showPendingState();
+void PreviewDialog::trackPage(int index) {
+  if (shown) {
+    shown->update();
+    refreshChanges();
+    shown.reset();
   }
-  return *pageSlot;
+  current = index;
+  const PendingVariables::Entry* kept = pending.find(index);
+  const VariableRecord& stored = saved.variables[static_cast<std::size_t>(index)];
+  VariableRecord record = kept != nullptr ? kept->written : stored;
+  const QString group = QLatin1String(VariableRecords::kLoggingGroup);
+  const bool keepsGroup = record.groups.contains(group);
+  // Left without the group, it wrote none of the page's values: the page is
+  // made with the group and the stored values, as it was before, and saves
+  // without the group until it is kept again.
+  if (kept != nullptr && !keepsGroup && stored.groups.contains(group)) {
+    record.groups = stored.groups;
+    record.properties = stored.properties;
+  }
+  shown = std::make_unique<TrackedPage>(
+      TrackedPage::Services{module, catalog, environment, help, types}, record, keepsGroup,
+      kept != nullptr ? &kept->atLoad : nullptr);
+  connect(&shown->tracker(), &ChangeTracker::edited, this,
+          [this] { guarded([this] { updateChanges(); }); });
+  CaptionBuddies::pair(shown->slot().container());
+  wheelGuard.guard(shown->slot().container());
+  refreshChanges();
 }
 
 void PreviewDialog::showVariable(int index) {
   if (index < 0 || index >= variableCount()) {
     return;
   }
-  current = index;
-  PageSlot& pageSlot = slotFor(index);
+  if (index != current || !shown) {
+    trackPage(index);
+  }
+  PageSlot& pageSlot = shown->slot();
   pageStack->showPage(pageSlot.container());
   tabIntoPage(tabs, pageSlot.container());
-  pageSlot.container()->setEnabled(groupEnabled[static_cast<std::size_t>(index)]);
+  pageSlot.container()->setEnabled(shown->enabled());
   setWindowTitle(tr("Properties of %1").arg(variableName(index)));
 
   const auto place = static_cast<std::uint32_t>(pageSlot.propertySet().typeHandle());
   const QSignalBlocker quietSelector(dataTypeSelector);
   dataTypeSelector->setCurrentIndex(static_cast<int>(place) - 1);
   const QSignalBlocker quietBox(enabledBox);
-  enabledBox->setChecked(groupEnabled[static_cast<std::size_t>(index)]);
+  enabledBox->setChecked(shown->enabled());
   buttons->button(QDialogButtonBox::Help)->setEnabled(pageSlot.hasHelp());
   showPendingState();
 }
 
 void PreviewDialog::chooseDataType(int selectorIndex) {
-  if (current < 0 || selectorIndex < 0) {
+  if (!shown || selectorIndex < 0) {
     return;
   }
-  const auto index = static_cast<std::size_t>(current);
   DataTypeSwitch::to(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)},
-                     slotFor(current), *trackers[index], saved.variables[index].properties);
-  updateChanges(current);
+                     shown->slot(), shown->tracker(),
+                     saved.variables[static_cast<std::size_t>(current)].properties);
+  updateChanges();
 }
 
 void PreviewDialog::showHelp() {
-  if (current >= 0 && !slotFor(current).help()) {
+  if (shown && !shown->slot().help()) {
     showStatus(tr("The page's help was not shown"));
   }
 }
 
 void PreviewDialog::pressOk() {
-  updateAllChanges();
-  if (pendingChanges().empty() || apply()) {
+  updateChanges();
+  if (pending.empty() || apply()) {
     accept();
   }
 }
 
 void PreviewDialog::reject() {
-  guarded([this] { updateAllChanges(); });
+  guarded([this] { updateChanges(); });
   if (userChangesPending()) {
     const QMessageBox::StandardButton answer = askDiscard();
     if (answer == QMessageBox::Save) {
@@ -306,73 +391,53 @@ void PreviewDialog::reject() {
 // The stored variable back in the page's set, with its data type and groups,
 // and the page loaded from it.
 void PreviewDialog::resetPage() {
-  if (current < 0) {
+  if (!shown) {
     return;
   }
-  const auto index = static_cast<std::size_t>(current);
-  sets[index]->replaceWith(*VariableRecords::toSet(saved.variables[index], types));
-  groupEnabled[index] = sets[index]->holds(VariableRecords::kLoggingGroup);
-  trackers[index]->reload(groupEnabled[index]);
+  const VariableRecord& stored = saved.variables[static_cast<std::size_t>(current)];
+  shown->propertySet().replaceWith(*VariableRecords::toSet(stored, types));
+  shown->setEnabled(shown->propertySet().holds(VariableRecords::kLoggingGroup));
+  shown->tracker().reload(shown->enabled());
   showVariable(current);
-  refreshChanges(current);
+  refreshChanges();
   showPendingState();
 }
 
 void PreviewDialog::loadDefaults() {
-  if (current < 0) {
+  if (!shown) {
     return;
   }
-  const auto index = static_cast<std::size_t>(current);
-  trackers[index]->loadDefaults(groupEnabled[index]);
-  refreshChanges(current);
+  shown->tracker().loadDefaults(shown->enabled());
+  refreshChanges();
   showPendingState();
 }
 
-void PreviewDialog::updateChanges(int index) {
-  const auto place = static_cast<std::size_t>(index);
-  if (trackers.at(place)) {
-    trackers[place]->update(groupEnabled[place]);
-  }
-  refreshChanges(index);
-  showPendingState();
-}
-
-void PreviewDialog::updateAllChanges() {
-  for (std::size_t index = 0; index < trackers.size(); ++index) {
-    if (trackers[index]) {
-      trackers[index]->update(groupEnabled[index]);
-    }
-  }
-  refreshAllChanges();
-}
-
-void PreviewDialog::refreshChanges(int index) {
-  const auto place = static_cast<std::size_t>(index);
-  pending[place] = trackers[place] ? trackers[place]->changesFrom(saved.variables[place])
-                                   : std::vector<PropertyChange>();
-  changesView->showVariableChanges(index, pending[place]);
-  if (trackers[place]) {
-    trackers[place]->markEditors(pending[place]);
-  }
-  const bool marked = !pending[place].empty();
-  QListWidgetItem* item = variableList->item(index);
-  item->setText(PendingMark::text(variableName(index), marked));
-  item->setFont(PendingMark::font(item->font(), marked));
-  item->setIcon(PendingMark::icon(variableList->palette(), marked));
-}
-
-void PreviewDialog::refreshAllChanges() {
-  for (int index = 0; index < variableCount(); ++index) {
-    if (trackers[static_cast<std::size_t>(index)]) {
-      refreshChanges(index);
-    }
+void PreviewDialog::updateChanges() {
+  if (shown) {
+    shown->update();
+    refreshChanges();
   }
   showPendingState();
+}
+
+void PreviewDialog::refreshChanges() {
+  if (!shown) {
+    return;
+  }
+  ChangeTracker& tracker = shown->tracker();
+  std::vector<PropertyChange> changes =
+      tracker.changesFrom(saved.variables[static_cast<std::size_t>(current)]);
+  changesView->showVariableChanges(current, changes);
+  tracker.markEditors(changes);
+  listChanging = true;
+  variables->setPending(current, !changes.empty());
+  listChanging = false;
+  pending.put(current, {tracker.baseline(), tracker.toBeWritten(), std::move(changes)});
+  selectShownVariable();
 }
 
 void PreviewDialog::showPendingState() {
-  const bool any = std::any_of(pending.begin(), pending.end(),
-                               [](const std::vector<PropertyChange>& one) { return !one.empty(); });
+  const bool any = !pending.empty();
   const bool resettable = current >= 0 && userChangesPending(current);
   QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
   QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
@@ -389,73 +454,79 @@ void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
   }
 }
 
-std::vector<PropertyChange> PreviewDialog::pendingChanges() const {
-  std::vector<PropertyChange> all;
-  for (const std::vector<PropertyChange>& changes : pending) {
-    all.insert(all.end(), changes.begin(), changes.end());
-  }
-  return all;
-}
+std::vector<PropertyChange> PreviewDialog::pendingChanges() const { return pending.changes(); }
 
-bool PreviewDialog::userChangesPending() const {
-  for (int index = 0; index < variableCount(); ++index) {
-    if (userChangesPending(index)) {
-      return true;
-    }
-  }
-  return false;
-}
+bool PreviewDialog::userChangesPending() const { return pending.anyByUser(); }
 
 // Reset would change what the user sees only where the user changed something.
 bool PreviewDialog::userChangesPending(int index) const {
-  const std::vector<PropertyChange>& changes = pending[static_cast<std::size_t>(index)];
-  return std::any_of(changes.begin(), changes.end(),
+  const PendingVariables::Entry* entry = pending.find(index);
+  return entry != nullptr &&
+         std::any_of(entry->changes.begin(), entry->changes.end(),
                      [](const PropertyChange& change) { return !change.byPage; });
 }
 
-VariableRecord PreviewDialog::currentRecord(int index) const {
-  return VariableRecords::toRecord(variableName(index), *sets[static_cast<std::size_t>(index)],
-                                   types);
+std::map<int, VariableRecord> PreviewDialog::takeInPending() {
+  if (shown) {
+    shown->save();
+  }
+  std::map<int, VariableRecord> replaced;
+  for (const auto& [index, entry] : pending.all()) {
+    VariableRecord& stored = saved.variables[static_cast<std::size_t>(index)];
+    replaced.emplace(index, std::move(stored));
+    stored = index == current
+                 ? VariableRecords::toRecord(entry.written.name, shown->propertySet(), types)
+                 : entry.written;
+  }
+  return replaced;
 }
 
+void PreviewDialog::putBack(std::map<int, VariableRecord> replaced) {
+  for (auto& [index, record] : replaced) {
+    saved.variables[static_cast<std::size_t>(index)] = std::move(record);
+  }
+}
+
+// Only the variables with changes pending are touched: their records, marks
+// and rows; writing the file is the one step that goes over all of them.
 bool PreviewDialog::apply() {
-  for (std::size_t index = 0; index < pageSlots.size(); ++index) {
-    if (pageSlots[index]) {
-      pageSlots[index]->save(groupEnabled[index]);
-    }
-  }
-  VariablesDocument next = saved;
-  for (int index = 0; index < variableCount(); ++index) {
-    next.variables[static_cast<std::size_t>(index)] = currentRecord(index);
-  }
+  updateChanges();
+  std::map<int, VariableRecord> replaced = takeInPending();
   if (settings.outputPath.isEmpty()) {
-    takeSaved(std::move(next));
+    takeSaved();
     showStatus(tr("Saved in memory only: no file to write to"));
     return true;
   }
   try {
-    if (!output.write(next)) {
+    if (!output.write(saved)) {
+      putBack(std::move(replaced));
       showStatus(output.changedMessage() + tr(". Apply or OK again writes over it."));
       return false;
     }
   } catch (const PreviewError& failure) {
+    putBack(std::move(replaced));
     showStatus(failure.message());
     return false;
   }
-  takeSaved(std::move(next));
+  takeSaved();
   showStatus(tr("Saved to %1").arg(settings.outputPath));
   return true;
 }
 
 // What was written is the stored variable now: nothing of it is pending.
-void PreviewDialog::takeSaved(VariablesDocument next) {
-  saved = std::move(next);
-  for (std::size_t index = 0; index < trackers.size(); ++index) {
-    if (trackers[index]) {
-      trackers[index]->takeBaseline(groupEnabled[index]);
-    }
+void PreviewDialog::takeSaved() {
+  listChanging = true;
+  for (const auto& [index, entry] : pending.all()) {
+    variables->setPending(index, false);
   }
-  refreshAllChanges();
+  listChanging = false;
+  pending.clear();
+  changesView->removeAllChanges();
+  if (shown) {
+    shown->tracker().takeBaseline(shown->enabled());
+  }
+  refreshChanges();
+  showPendingState();
 }
 
 QString PreviewDialog::statusText() const { return status->text(); }

@@ -3,39 +3,45 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "preview/changes/ChangeTracker.h"
+#include "preview/changes/PendingVariables.h"
+#include "preview/changes/TrackedPage.h"
 #include "preview/file/DataTypeTable.h"
 #include "preview/file/OutputFile.h"
 #include "preview/file/VariablesDocument.h"
 #include "preview/module/PageModule.h"
-#include "preview/module/PageSlot.h"
 #include "preview/services/HelpViewer.h"
 #include "preview/services/PreviewCatalog.h"
 #include "preview/services/PreviewEnvironment.h"
-#include "preview/services/PreviewPropertySet.h"
 #include "preview/services/WheelFocusGuard.h"
 
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
-class QListWidget;
+class QLineEdit;
+class QListView;
 class QTabWidget;
 
 namespace zu::preview {
 
 class ChangesView;
 class PageStack;
+class VariableFilter;
+class VariableListModel;
 
-// The variable-properties dialog of the preview: the variables on the left;
-// on the right the variable's data type, whether it keeps the "Logging" group,
-// and the Logging page in a tab. Each variable gets its own page the first
-// time it is shown, kept until the dialog closes. The dialog edits copies of
-// the variables; OK and Apply save every page opened and write the file.
+// The variable-properties dialog of the preview: the variables on the left,
+// under a filter by name and a toggle for those with changes pending; on the
+// right the variable's data type, whether it keeps the "Logging" group, and
+// the Logging page in a tab. Only the page on show lives: a variable left with
+// changes pending keeps what a save of its page wrote, and its page is made
+// again from that when it is shown again, so that memory and every step cost
+// the same however many variables the file holds. The dialog edits copies of
+// the variables; OK and Apply write the pending changes to the file.
 // Beside the page, the "Changes" view shows what they would write: Apply is
 // enabled only then, OK with nothing pending writes nothing, and Cancel asks
 // before it discards changes the user made. Reset and Restore Defaults load
@@ -59,17 +65,18 @@ class PreviewDialog : public QDialog {
                 QWidget* parent = nullptr);
   ~PreviewDialog() override;
 
-  int variableCount() const { return static_cast<int>(sets.size()); }
+  int variableCount() const { return static_cast<int>(saved.variables.size()); }
   QString variableName(int index) const;
   void selectVariable(int index);
-  // Saves every page opened so far as OK does and writes the file. False when
-  // the file could not be written; the status line tells why.
+  // Saves the page on show as OK does and writes the file with every
+  // variable's pending changes. False when the file could not be written;
+  // the status line tells why.
   bool apply();
   // The variables as the last apply left them.
   const VariablesDocument& document() const { return saved; }
   QString statusText() const;
   const HelpViewer& helpViewer() const { return help; }
-  // What OK would write, over every page opened so far.
+  // What OK would write, over every variable shown so far.
   std::vector<PropertyChange> pendingChanges() const;
   // Asked by Cancel with changes of the user's pending: Save applies them and
   // closes, Discard closes without them, anything else goes back to the
@@ -81,30 +88,41 @@ class PreviewDialog : public QDialog {
 
  private:
   void buildWidgets(const QString& pageTitle);
+  QWidget* buildVariableList();
   void giveMnemonics();
+  QWidget* shownEditor(const QString& caption) const;
   void showVariable(int index);
+  // The page on show made for the variable; the one before dropped.
+  void trackPage(int index);
+  // The list's selection moved to the variable on show, or cleared while
+  // the filter hides it; the page on show never changes by filtering.
+  void selectShownVariable();
+  void filterList(const QString& text);
+  void showPendingOnly(bool only);
   void chooseDataType(int selectorIndex);
   void showHelp();
   void pressOk();
   void resetPage();
   void loadDefaults();
-  // A scratch save of the page (all opened pages), then the changes on show.
-  void updateChanges(int index);
-  void updateAllChanges();
-  // The variable's changes taken from its tracker into the view and its mark.
-  void refreshChanges(int index);
-  void refreshAllChanges();
+  // A scratch save of the page on show, then its changes on show.
+  void updateChanges();
+  // The changes of the page on show taken from its tracker into the view,
+  // its mark and the pending variables.
+  void refreshChanges();
   // Apply and Reset, enabled only while they have something to do.
   void showPendingState();
   // The focus off a button about to be disabled, onto OK, before Qt would
   // hand it on to the next button in the chain.
   void keepFocusOffDisabled(QWidget* button, bool enabled);
   bool userChangesPending() const;
+  // The pending changes, with the page on show saved, in the stored
+  // variables; the ones they replace, to put back when the write fails.
+  std::map<int, VariableRecord> takeInPending();
+  void putBack(std::map<int, VariableRecord> replaced);
+  void takeSaved();
+  // Whether the variable has changes of the user's pending, not only the page's own.
   bool userChangesPending(int index) const;
   void fitOnScreen();
-  void takeSaved(VariablesDocument next);
-  PageSlot& slotFor(int index);
-  VariableRecord currentRecord(int index) const;
   void showStatus(const QString& text);
   // Runs a page operation for a button or a selector, where an exception
   // cannot pass to Qt's event loop: it ends in the status line instead.
@@ -119,19 +137,22 @@ class PreviewDialog : public QDialog {
   PreviewCatalog catalog;
   PreviewEnvironment environment;
   HelpViewer help;
-  std::vector<std::unique_ptr<PreviewPropertySet>> sets;
-  std::vector<bool> groupEnabled;
-  // After the sets and the services the pages use, so destroyed before them.
-  std::vector<std::unique_ptr<PageSlot>> pageSlots;
-  // Each watches its page, so destroyed before it.
-  std::vector<std::unique_ptr<ChangeTracker>> trackers;
-  // Each variable's changes as of its tracker's last update.
-  std::vector<std::vector<PropertyChange>> pending;
+  // Every variable with changes pending, the one on show as of its last update.
+  PendingVariables pending;
+  // After the services the page uses, so destroyed before them.
+  std::unique_ptr<TrackedPage> shown;
   std::function<QMessageBox::StandardButton()> askDiscard;
   WheelFocusGuard wheelGuard;
   int current = -1;
+  // Set while the filter or a mark changes the list: the selection it moves
+  // then is not the user's.
+  bool listChanging = false;
 
-  QListWidget* variableList = nullptr;
+  VariableListModel* variables = nullptr;
+  VariableFilter* filter = nullptr;
+  QLineEdit* filterField = nullptr;
+  QCheckBox* pendingOnlyBox = nullptr;
+  QListView* variableList = nullptr;
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
   QTabWidget* tabs = nullptr;

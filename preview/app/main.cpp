@@ -16,7 +16,6 @@
 #include "preview/app/PreviewOptions.h"
 #include "preview/app/PreviewTranslation.h"
 #include "preview/app/StandardOutput.h"
-#include "preview/changes/ChangeReport.h"
 #include "preview/file/FileAccess.h"
 #include "preview/file/FileName.h"
 #include "preview/file/OutputFile.h"
@@ -87,10 +86,10 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
-// Every change the apply makes, one line each on standard error.
-void printChanges(const VariablesDocument& stored, const VariablesDocument& saved) {
-  for (std::size_t index = 0; index < saved.variables.size(); ++index) {
-    zu::preview::ChangeReport::print(stored.variables[index], saved.variables[index]);
+// Every change the apply made, one line each on standard error.
+void printChanges(const QStringList& changes) {
+  for (const QString& line : changes) {
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
   }
 }
 
@@ -103,32 +102,34 @@ void takeScreenshots(const PageModule& module, const VariablesDocument& document
   writeScreenshots(dialog, options.screenshotDir);
 }
 
-VariablesDocument applyAll(const PageModule& module, const VariablesDocument& document,
-                           const PreviewOptions& options, OutputFile& output) {
-  VariablesDocument next = zu::preview::HeadlessApply::run(module, document, options.managerTool);
+// The document as the pages saved it, in its own place.
+void applyAll(const PageModule& module, VariablesDocument& document, const PreviewOptions& options,
+              OutputFile& output) {
+  const QStringList changes =
+      zu::preview::HeadlessApply::run(module, document, options.managerTool);
   const bool writes = !options.dryRun && !options.outputPath.isEmpty();
-  if (writes && !output.write(next)) {
+  if (writes && !output.write(document)) {
     fileFailure(output.changedMessage());
   }
-  printChanges(document, next);
+  printChanges(changes);
   if (options.dryRun) {
     say(QStringLiteral("dry run: nothing written"));
   } else {
     say(writes ? QStringLiteral("saved: %1").arg(options.outputPath)
                : QStringLiteral("saved: in memory only (no file to write to)"));
   }
-  return next;
 }
 
-int runHeadless(const PageModule& module, const VariablesDocument& document,
+int runHeadless(const PageModule& module, VariablesDocument& document,
                 const PreviewOptions& options, OutputFile& output) {
   if (!options.screenshotDir.isEmpty()) {
     takeScreenshots(module, document, options);
   }
-  const VariablesDocument result =
-      options.apply || options.dryRun ? applyAll(module, document, options, output) : document;
+  if (options.apply || options.dryRun) {
+    applyAll(module, document, options, output);
+  }
   if (options.print) {
-    zu::preview::StandardOutput::write(VariablesFile::toJson(result));
+    zu::preview::StandardOutput::write(VariablesFile::toJson(document));
   }
   return 0;
 }

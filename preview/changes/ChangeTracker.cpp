@@ -34,6 +34,11 @@ void ChangeTracker::update(bool enabled) {
   map.learn(watcher.takeTouched(), before, written);
 }
 
+void ChangeTracker::resume(const VariableRecord& baseline, bool enabled) {
+  update(enabled);
+  atLoad = baseline;
+}
+
 std::vector<PropertyChange> ChangeTracker::changesFrom(const VariableRecord& stored) const {
   std::vector<PropertyChange> changes = RecordDifference::between(stored, atLoad, written);
   map.describe(changes);

@@ -29,6 +29,12 @@ class ChangeTracker : public QObject {
   void takeBaseline(bool enabled);
   // Saves into a fresh scratch copy: the page's widgets as they are now.
   void update(bool enabled);
+  // As takeBaseline, for a page made again from what a save of the
+  // variable's earlier page wrote: what that one wrote at load stays the
+  // baseline, so that its own changes are still told from the user's.
+  void resume(const VariableRecord& baseline, bool enabled);
+  // What a save right after load wrote.
+  const VariableRecord& baseline() const { return atLoad; }
   // Each of the page's pending changes against the variable as stored, in the
   // page's terms where the editor that writes it is known, in the page's order.
   std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;

@@ -28,6 +28,8 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   // Columns fit the rows in sight, not every row: with thousands of changes
   // each one shown would otherwise measure them all again.
   header()->setResizeContentsPrecision(0);
+  // One row's height for all: a change then lays out no other row.
+  setUniformRowHeights(true);
   addTopLevelItem(new QTreeWidgetItem());
   addTopLevelItem(new QTreeWidgetItem());
   showTitles();
@@ -35,10 +37,12 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemActivated, this, &ChangesView::chooseEditor);
 }
 
+// A row of a variable whose page is no longer on show names an editor gone
+// with it: the variable is chosen all the same, without an editor.
 void ChangesView::chooseEditor(QTreeWidgetItem* row) {
   const auto found = editors.find(row);
-  if (found != editors.end() && found->second) {
-    emit editorChosen(rowVariable(row), found->second);
+  if (found != editors.end()) {
+    emit editorChosen(rowVariable(row), found->second.data(), row->text(kProperty));
   }
 }
 
@@ -48,14 +52,36 @@ void ChangesView::showVariableChanges(int variable, const std::vector<PropertyCh
   showTitles();
 }
 
+void ChangesView::removeAllChanges() {
+  for (QTreeWidgetItem* section : {userSection(), pageSection()}) {
+    qDeleteAll(section->takeChildren());
+  }
+  editors.clear();
+  showTitles();
+}
+
+// The rows are in the order of their variables, so a binary search finds
+// them: a section's children have no iterator to hand to std::lower_bound.
+int ChangesView::firstRowOf(const QTreeWidgetItem* section, int variable) {
+  int first = 0;
+  int count = section->childCount();
+  while (count > 0) {
+    const int half = count / 2;
+    if (rowVariable(section->child(first + half)) < variable) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return first;
+}
+
 // Only the one variable's rows are touched, so that a change costs the same
 // however many variables have changes pending.
 void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
                               const std::vector<PropertyChange>& changes, bool byPage) {
-  int place = 0;
-  while (place < section->childCount() && rowVariable(section->child(place)) < variable) {
-    ++place;
-  }
+  int place = firstRowOf(section, variable);
   while (place < section->childCount() && rowVariable(section->child(place)) == variable) {
     QTreeWidgetItem* row = section->takeChild(place);
     editors.erase(row);

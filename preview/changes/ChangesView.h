@@ -24,19 +24,24 @@ class ChangesView : public QTreeWidget {
   // The rows of one variable (its place in the dialog's list) replaced with
   // these; the rows stay in the list's order of variables.
   void showVariableChanges(int variable, const std::vector<PropertyChange>& changes);
+  // No rows at all, as after a save.
+  void removeAllChanges();
   // The section of the user's changes, and of the page's own.
   QTreeWidgetItem* userSection() const { return topLevelItem(0); }
   QTreeWidgetItem* pageSection() const { return topLevelItem(1); }
 
  signals:
-  // A row was clicked whose editor is known: the variable's place in the list
-  // and the editor.
-  void editorChosen(int variable, QWidget* editor);
+  // A row was clicked whose editor is known: the variable's place in the list,
+  // the editor, null where it went with a page no longer on show, and its
+  // caption, by which the page made again finds its own.
+  void editorChosen(int variable, QWidget* editor, const QString& caption);
 
  private:
   void replaceRows(QTreeWidgetItem* section, int variable,
                    const std::vector<PropertyChange>& changes, bool byPage);
   void showTitles();
+  // The first row of the section whose variable is not before this one.
+  static int firstRowOf(const QTreeWidgetItem* section, int variable);
   void chooseEditor(QTreeWidgetItem* row);
 
   std::map<const QTreeWidgetItem*, QPointer<QWidget>> editors;

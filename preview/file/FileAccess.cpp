@@ -1,13 +1,16 @@
 #include "preview/file/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "preview/file/BesideNames.h"
 #include "preview/file/FileName.h"
@@ -22,6 +25,42 @@ const QString kNotRegular = QStringLiteral("not a regular file");
 
 QString tooLarge(qint64 limit) {
   return QStringLiteral("larger than the limit of %1 MiB").arg(limit / (1024 * 1024));
+}
+
+QString tooLargeForMemory(qint64 room) {
+  return QStringLiteral("larger than memory allows: %1 MiB for the process")
+      .arg(room / (1024 * 1024));
+}
+
+// A soft resource limit in bytes; the largest qint64 when there is none.
+qint64 softLimit(int resource) {
+  struct rlimit limit {};
+  if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::numeric_limits<qint64>::max();
+  }
+  return static_cast<qint64>(std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<qint64>::max()));
+}
+
+// The file's size and the memory its reading takes, before a byte is read.
+void checkSize(const QString& path, const QString& action, qint64 size, qint64 limit) {
+  if (size > limit) {
+    FileAccess::fail(path, action, tooLarge(limit));
+  }
+  const qint64 room = FileAccess::memoryRoom();
+  if (size > room / FileAccess::kMemoryPerByte) {
+    FileAccess::fail(path, action, tooLargeForMemory(room));
+  }
+}
+
+// Up to limit bytes and one more, which tells a file that grew since it was
+// measured; no more is held than the file has, so that the limit is no
+// allocation of its own.
+QByteArray readUpTo(QFile& file, qint64 measured, qint64 limit) {
+  QByteArray bytes = file.read(std::min(measured, limit) + 1);
+  if (bytes.size() > measured && bytes.size() <= limit) {
+    bytes += file.read(limit + 1 - bytes.size());
+  }
+  return bytes;
 }
 
 // Follows a link. An entry that cannot be looked at is left to the open to report.
@@ -77,21 +116,24 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState*
   if (!S_ISREG(status.st_mode)) {
     fail(path, action, kNotRegular);
   }
-  if (status.st_size > limit) {
-    fail(path, action, tooLarge(limit));
-  }
+  checkSize(path, action, status.st_size, limit);
   if (seen != nullptr) {
     *seen = FileState::of(status);
   }
-  // One byte more than allowed tells a file that grew since it was measured.
-  const QByteArray bytes = file.read(limit + 1);
+  const QByteArray bytes = readUpTo(file, status.st_size, limit);
   if (file.error() != QFileDevice::NoError) {
     fail(path, action, file.errorString());
   }
   if (bytes.size() > limit) {
-    fail(path, action, tooLarge(limit));
+    FileAccess::fail(path, action, tooLarge(limit));
   }
   return bytes;
+}
+
+qint64 FileAccess::memoryRoom() {
+  const qint64 machine = qint64(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+  return std::min({machine > 0 ? machine : std::numeric_limits<qint64>::max(), softLimit(RLIMIT_AS),
+                   softLimit(RLIMIT_DATA)});
 }
 
 void FileAccess::replace(const QString& path, const QByteArray& bytes) {

@@ -13,17 +13,28 @@ namespace zu::preview {
 // so a name that is not UTF-8 names its own file.
 class FileAccess {
  public:
-  // The largest file the preview reads, checked before a byte of it is read.
-  static constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+  // The largest file the preview reads or writes: far above any plant's
+  // variables file (a million variables take some 340 MiB in the preview's
+  // own layout), far below what would only be a mistake, such as a disk image.
+  static constexpr qint64 kSizeLimit = qint64(1024) * 1024 * 1024;
+  // What the preview may need in memory for each byte of a file it reads: the
+  // text, the document read from it and the text written from that.
+  static constexpr qint64 kMemoryPerByte = 4;
 
-  // A regular file (a link to one is followed) of at most limit bytes. Any
-  // other kind of file is refused before a byte is read, so a FIFO or a
-  // device never blocks or floods the program. seen, where given, gets the
-  // state of the file that was read, from the descriptor it was read through.
+  // A regular file (a link to one is followed) of at most limit bytes, and
+  // one whose reading memory allows (kMemoryPerByte times its size within the
+  // machine's memory and the process's limits of address space and data).
+  // Anything else is refused before a byte is read, so a FIFO or a device
+  // never blocks or floods the program. seen, where given, gets the state of
+  // the file that was read, from the descriptor it was read through.
   static QByteArray readRegular(const QString& path, qint64 limit, FileState* seen = nullptr);
+  // The memory the process may have: the smallest of the machine's memory and
+  // its limits of address space and data.
+  static qint64 memoryRoom();
   // Replaces the regular file at path, or at the end of a link there, as
   // FileReplacement does: one replacement at a time, atomic, durable, with
-  // what the old file carried.
+  // what the old file carried; bytes over kSizeLimit, which the preview would
+  // not read back, are refused.
   static void replace(const QString& path, const QByteArray& bytes);
   // Makes the folder and those above it that are missing, as mkdir -p does.
   static void makeFolders(const QString& path);

@@ -144,6 +144,11 @@ FileState FileReplacement::current() const { return FileState::at(folder, name.c
 
 bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
                              const std::function<void()>& beforeRename) {
+  // What the preview writes it must read back.
+  if (bytes.size() > FileAccess::kSizeLimit) {
+    fail(QStringLiteral("larger than the limit of %1 MiB")
+             .arg(FileAccess::kSizeLimit / (1024 * 1024)));
+  }
   struct stat old {};
   const bool exists = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists) {

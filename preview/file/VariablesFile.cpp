@@ -28,8 +28,9 @@ bool holds(const QString& path, const VariablesDocument& document, const QByteAr
 void checkReadsBack(const QString& path, const QByteArray& bytes, const VariablesDocument& meant) {
   if (bytes.size() > VariablesFile::kSizeLimit) {
     throw PreviewError(QStringLiteral("%1: cannot write: the text made, of %2 bytes, is larger "
-                                      "than the limit of 16 MiB that a read takes; nothing written")
-                           .arg(path, QString::number(bytes.size())),
+                                      "than the limit of %3 MiB that a read takes; nothing written")
+                           .arg(path, QString::number(bytes.size()),
+                                QString::number(VariablesFile::kSizeLimit / (1024 * 1024))),
                        PreviewError::kFileStatus);
   }
   if (!VariablesFile::readsAs(bytes, meant)) {

@@ -3,7 +3,8 @@
 
 Drives logging-page-preview from outside its process with real input events
 (xdotool, through the XTEST extension) on the display in $DISPLAY: it edits the
-numeric variable with the mouse, switches its data type and back, applies,
+numeric variable with the mouse, found by typing into the filter above the
+list, switches its data type and back, applies,
 presses OK and checks the saved file; then it does the same with the keyboard,
 Tab reaching every enabled button with a change pending, the wheel passing
 over an editor without the focus, the data type stepped through other types
@@ -37,6 +38,8 @@ POLL = 0.02
 NUMERIC = "Tank.Level"
 STRING = "Batch.Comment"
 CUSTOM = "Recipe.Header"
+# After the name of a variable with changes pending, in the list of variables.
+PENDING_MARK = " *"
 
 ENGLISH = {
     "events": "Log Alarms && Events",
@@ -272,8 +275,27 @@ class Preview:
     def select_variable(self, name, shown):
         snapshot, view = self.wait_widget("the list of variables", lambda s: s.named("variables"))
         # A variable with changes pending is listed with a mark after its name.
-        item = snapshot.item(view, name) or snapshot.item(view, name + " *")
+        item = snapshot.item(view, name) or snapshot.item(view, name + PENDING_MARK)
         self.check(item, f"no item {name} in the list of variables")
+        self.click(item["rect"])
+        return self.wait_widget(f"the page of {name}",
+                                lambda s: s.window["title"].endswith(name) and shown(s))
+
+    def filter_and_select(self, typed, name, shown):
+        """Types into the filter above the list until only that variable is listed, and
+        clicks it."""
+        _, field = self.wait_widget("the filter of the list", lambda s: s.named("variableFilter"))
+        self.click(field["rect"])
+        self.wait_for("the filter focused",
+                      lambda s: s.focused() and s.focused()["name"] == "variableFilter")
+        self.type(typed)
+
+        def only(s):
+            view = s.named("variables")
+            texts = [i["text"] for i in view.get("items", [])]
+            return texts in ([name], [name + PENDING_MARK]) and view["items"][0]
+
+        item = self.wait_for(f"the list filtered to {name} by {typed!r}", only)
         self.click(item["rect"])
         return self.wait_widget(f"the page of {name}",
                                 lambda s: s.window["title"].endswith(name) and shown(s))
@@ -431,7 +453,9 @@ class Run:
             snapshot, _ = preview.select_variable(CUSTOM, self.custom_page)
             self.check_not_clipped(preview, snapshot, "the custom page")
             preview.screenshot("custom-variable")
-            snapshot, _ = preview.select_variable(NUMERIC, self.numeric_page("0.10000", "5.00 %"))
+            # Found by typing into the filter: the change saved below is on a filtered list.
+            snapshot, _ = preview.filter_and_select("tank.l", NUMERIC,
+                                                    self.numeric_page("0.10000", "5.00 %"))
             self.check_not_clipped(preview, snapshot, "the numeric page")
             self.shown_variant = preview.screenshot("numeric-variable")
 

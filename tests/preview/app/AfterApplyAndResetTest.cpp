@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -80,7 +80,9 @@ class AfterApplyAndResetTest : public ::testing::Test {
   }
 
   static QString listed(PreviewDialog& dialog, int row) {
-    return dialog.findChild<QListWidget*>(QStringLiteral("variables"))->item(row)->text();
+    const QAbstractItemModel* list =
+        dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
+    return list->index(row, 0).data().toString();
   }
 
   // Each pending change's line, with "(page)" after those the page made on its own.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
+#include <limits>
 #include <ostream>
 
 #include <QAccessible>
@@ -14,10 +16,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +38,7 @@
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
+#include "preview/services/PreviewContainer.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
@@ -48,6 +52,7 @@ using zu::preview::ChangesView;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
+using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::HeldLock;
 using zu::testing::TaskAllocatorProbe;
@@ -63,7 +68,8 @@ const PageModule& module() {
 }
 
 class PreviewDialogTest : public ::testing::Test {
- protected:
+ public:
+  // Public, so that the tables of cases may act on a dialog as the tests do.
   std::unique_ptr<PreviewDialog> open(bool managerTool = false,
                                       const PageModule& pageModule = module()) {
     auto dialog =
@@ -72,6 +78,15 @@ class PreviewDialogTest : public ::testing::Test {
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     return dialog;
+  }
+
+  // The pages' containers alive in the process, on show or not.
+  static int livePages() {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+      count += dynamic_cast<zu::preview::PreviewContainer*>(widget) != nullptr ? 1 : 0;
+    }
+    return count;
   }
 
   static QWidget* page(PreviewDialog& dialog) {
@@ -389,37 +404,130 @@ INSTANTIATE_TEST_SUITE_P(Contexts, HelpTest,
                            return std::string(info.param.managerTool ? "ManagerTool" : "Dialog");
                          });
 
-TEST_F(PreviewDialogTest, ClosingTheDialogReleasesEveryPage) {
+// Only the page on show lives, however many were shown, and closing the
+// dialog releases it.
+TEST_F(PreviewDialogTest, OnlyThePageOnShowLivesAndClosingReleasesIt) {
   module();
   const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
   {
     auto dialog = open();
-    for (int index = 0; index < dialog->variableCount(); ++index) {
-      dialog->selectVariable(index);
+    for (int round = 0; round < 2; ++round) {
+      for (int index = 0; index < dialog->variableCount(); ++index) {
+        dialog->selectVariable(index);
+        EXPECT_EQ(livePages(), 1) << "after showing variable " << index;
+        EXPECT_EQ(dialog->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count(), 1);
+      }
     }
-    EXPECT_GE(TaskAllocatorProbe::liveBlocks(), liveBefore + dialog->variableCount());
+    EXPECT_GT(TaskAllocatorProbe::liveBlocks(), liveBefore);
   }
+  EXPECT_EQ(livePages(), 0);
   EXPECT_EQ(TaskAllocatorProbe::liveBlocks(), liveBefore);
 }
 
-// The stack holds the page on show and no other, so that a selection costs
-// the same however many pages were built; a page shown again is the one
-// built before, with its edits.
-TEST_F(PreviewDialogTest, StackHoldsOnlyThePageOnShowAndEarlierPagesKeepTheirEdits) {
+// What a person may change on a page, and what the file then holds for it.
+struct LeftChangeCase {
+  const char* label;
+  std::function<void(PreviewDialog&)> change;
+  std::function<void(const QJsonObject&)> expectSaved;
+};
+
+void PrintTo(const LeftChangeCase& change, std::ostream* out) { *out << change.label; }
+
+class LeftChangeTest : public PreviewDialogTest,
+                       public ::testing::WithParamInterface<LeftChangeCase> {
+ protected:
+  static std::vector<PropertyChange> changesOf(PreviewDialog& dialog, const QString& variable) {
+    std::vector<PropertyChange> found;
+    for (const PropertyChange& change : dialog.pendingChanges()) {
+      if (change.variable == variable) {
+        found.push_back(change);
+      }
+    }
+    return found;
+  }
+};
+
+// A variable left with a change pending keeps only what a save of its page
+// wrote; shown again, its page is made from that, with the change on it, and
+// the change is still told as the user's.
+TEST_P(LeftChangeTest, SurvivesLeavingAndComingBack) {
   auto dialog = open();
-  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
-  ASSERT_TRUE(events->isChecked());
-  tick(events);
-  for (int index = 0; index < dialog->variableCount(); ++index) {
+  GetParam().change(*dialog);
+  QCoreApplication::processEvents();
+  const std::vector<PropertyChange> before = changesOf(*dialog, "Tank.Level");
+  ASSERT_FALSE(before.empty());
+  for (int index = 1; index < dialog->variableCount(); ++index) {
     dialog->selectVariable(index);
-    EXPECT_EQ(dialog->findChild<QStackedWidget*>(QStringLiteral("pageStack"))->count(), 1);
+    QCoreApplication::processEvents();
   }
   selectVariable(*dialog, "Tank.Level");
-  EXPECT_EQ(checkBox(*dialog, QStringLiteral("Log Alarms && Events")), events);
+  QCoreApplication::processEvents();
+  const std::vector<PropertyChange> after = changesOf(*dialog, "Tank.Level");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t index = 0; index < before.size(); ++index) {
+    EXPECT_TRUE(after[index].sameAs(before[index])) << after[index].line().toStdString();
+    EXPECT_EQ(after[index].byPage, before[index].byPage) << after[index].line().toStdString();
+  }
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  GetParam().expectSaved(file.variable("Tank.Level"));
+  EXPECT_EQ(file.variable("Batch.Comment"), originalVariable("Batch.Comment"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LeftChangeTest,
+    ::testing::Values(
+        LeftChangeCase{"EventsTickedOff",
+                       [](PreviewDialog& dialog) {
+                         PreviewDialogTest::tick(PreviewDialogTest::checkBox(
+                             dialog, QStringLiteral("Log Alarms && Events")));
+                       },
+                       [](const QJsonObject& saved) {
+                         EXPECT_EQ(saved.value("properties").toObject().value("Logging:LogEvents"),
+                                   QJsonValue(false));
+                       }},
+        LeftChangeCase{
+            "DeadbandTyped",
+            [](PreviewDialog& dialog) {
+              QDoubleSpinBox* deadband = PreviewDialogTest::deadbandBox(dialog);
+              QTest::keyClick(deadband, Qt::Key_A, Qt::ControlModifier);
+              QTest::keyClicks(deadband, QStringLiteral("12.5"));
+            },
+            [](const QJsonObject& saved) {
+              EXPECT_DOUBLE_EQ(
+                  saved.value("properties").toObject().value("Logging:Deadband").toDouble(), 0.125);
+            }},
+        LeftChangeCase{
+            "OtherDataType",
+            [](PreviewDialog& dialog) { PreviewDialogTest::chooseType(dialog, "Structure"); },
+            [](const QJsonObject& saved) {
+              EXPECT_EQ(saved.value("dataType").toString(), "Structure");
+            }},
+        LeftChangeCase{
+            "GroupNotKept",
+            [](PreviewDialog& dialog) {
+              PreviewDialogTest::tick(dialog.findChild<QCheckBox*>(QStringLiteral("groupEnabled")));
+            },
+            [](const QJsonObject& saved) {
+              EXPECT_EQ(saved.value("groups").toArray(), QJsonArray());
+              EXPECT_FALSE(saved.value("properties").toObject().contains("Logging:LogData"));
+            }}),
+    [](const ::testing::TestParamInfo<LeftChangeCase>& info) {
+      return std::string(info.param.label);
+    });
+
+// A page shown again shows the change it was left with, and so does the box
+// of the group.
+TEST_F(PreviewDialogTest, PageShownAgainShowsItsPendingChange) {
+  auto dialog = open();
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  selectVariable(*dialog, "Batch.Comment");
+  selectVariable(*dialog, "Tank.Level");
+  QCheckBox* events = checkBox(*dialog, QStringLiteral("Log Alarms && Events"));
+  ASSERT_NE(events, nullptr);
   EXPECT_FALSE(events->isChecked());
   EXPECT_TRUE(events->isVisible());
-  press(*dialog, QDialogButtonBox::Ok);
-  EXPECT_EQ(savedProperties("Tank.Level").value("Logging:LogEvents"), QJsonValue(false));
+  EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"))->isChecked());
 }
 
 // Tab from "Keep the Logging group" and the page's tab goes into the page on
@@ -439,6 +547,57 @@ TEST_F(PreviewDialogTest, TabFromTheGroupBoxEntersThePageOnShow) {
         << name << ": Tab goes to " << next->metaObject()->className() << " "
         << next->objectName().toStdString();
   }
+}
+
+// A click on a page costs the same however many variables the list holds:
+// the mark it sets repaints the one row and lays out no other.
+class ClickAtScaleTest : public ::testing::Test {
+ protected:
+  static VariablesDocument numericVariables(int count) {
+    VariablesDocument document;
+    document.dataTypes = {{"Float64", 1, false}};
+    for (int index = 0; index < count; ++index) {
+      document.variables.push_back({QStringLiteral("Plant.Tag%1").arg(index),
+                                    "Float64",
+                                    {QStringLiteral("Logging")},
+                                    {{"Logging:LogData", true},
+                                     {"Logging:LogEvents", true},
+                                     {"Logging:ValueRes", 0.1},
+                                     {"Logging:Deadband", 0.05}}});
+    }
+    return document;
+  }
+
+  // The least time a click took, over batches of clicks with the events
+  // delivered after each as the event loop does. The variables hold every
+  // setting as the page writes it, so each click sets or clears the mark.
+  static double secondsPerClick(int variables) {
+    PreviewDialog dialog(module(), numericVariables(variables), PreviewDialog::Settings{});
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // Far down the list, as most of a plant's variables are.
+    dialog.selectVariable(variables / 2);
+    QCoreApplication::processEvents();
+    QCheckBox* events = PreviewDialogTest::checkBox(dialog, QStringLiteral("Log Alarms && Events"));
+    double least = std::numeric_limits<double>::max();
+    for (int batch = 0; batch < 5 && events != nullptr; ++batch) {
+      QElapsedTimer clock;
+      clock.start();
+      for (int click = 0; click < 8; ++click) {
+        events->click();
+        QCoreApplication::processEvents();
+      }
+      least = std::min(least, static_cast<double>(clock.nsecsElapsed()) / 8e9);
+    }
+    return least;
+  }
+};
+
+TEST_F(ClickAtScaleTest, AHundredTimesTheVariablesCostAClickLessThanThreeTimesAsMuch) {
+  const double few = secondsPerClick(3000);
+  const double many = secondsPerClick(300000);
+  EXPECT_LT(many, 3 * few) << "a click took " << few * 1e3 << " ms with 3,000 variables, "
+                           << many * 1e3 << " ms with 300,000";
 }
 
 TEST(PreviewDialogExceptionTest, PageThrowingAnExceptionOfNoStandardTypeEndsInTheStatusLine) {
@@ -514,7 +673,9 @@ class ChangesTest : public PreviewDialogTest {
   static ChangesView& view(PreviewDialog& dialog) { return *dialog.findChild<ChangesView*>(); }
 
   static QString listed(PreviewDialog& dialog, int row) {
-    return dialog.findChild<QListWidget*>(QStringLiteral("variables"))->item(row)->text();
+    const QAbstractItemModel* list =
+        dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
+    return list->index(row, 0).data().toString();
   }
 
   void storeDeadband(const QByteArray& value) {
@@ -627,6 +788,141 @@ TEST_F(ChangesTest, ResetDropsAnEditAndAChosenDataType) {
   EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("dataType"))->currentText(), "Float64");
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_EQ(file.current(), file.original());
+}
+
+// The filter above the list of variables, as a person types into it.
+class FilterTest : public ChangesTest {
+ protected:
+  static QLineEdit* field(PreviewDialog& dialog) {
+    return dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  }
+
+  static QListView* list(PreviewDialog& dialog) {
+    return dialog.findChild<QListView*>(QStringLiteral("variables"));
+  }
+
+  static QStringList listedNames(PreviewDialog& dialog) {
+    QStringList names;
+    const QAbstractItemModel* model = list(dialog)->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      names << listed(dialog, row);
+    }
+    return names;
+  }
+
+  static void type(PreviewDialog& dialog, const QString& text) {
+    field(dialog)->clear();
+    QTest::keyClicks(field(dialog), text);
+  }
+
+  // The row the list selects, by its text; empty without one.
+  static QString selectedRow(PreviewDialog& dialog) {
+    const QModelIndexList rows = list(dialog)->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().data().toString() : QString();
+  }
+
+  static QString titleVariable(PreviewDialog& dialog) {
+    return dialog.windowTitle().section(QLatin1Char(' '), -1);
+  }
+};
+
+struct FilterCase {
+  const char* label;
+  const char* typed;
+  QStringList listed;
+};
+
+void PrintTo(const FilterCase& filter, std::ostream* out) { *out << filter.label; }
+
+class TypedFilterTest : public FilterTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(TypedFilterTest, TypingNarrowsTheList) {
+  auto dialog = open();
+  type(*dialog, GetParam().typed);
+  EXPECT_EQ(listedNames(*dialog), GetParam().listed);
+  type(*dialog, "");
+  EXPECT_EQ(listedNames(*dialog).size(), dialog->variableCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TypedFilterTest,
+    ::testing::Values(FilterCase{"SubstringAnywhere", "e.", {"Recipe.Header"}},
+                      FilterCase{"CaseIgnored", "tank", {"Tank.Level"}},
+                      FilterCase{"StarAsInFileDialogs", "*.C*", {"Batch.Comment", "Station.Code"}},
+                      FilterCase{"WildcardsMatchTheWholeName", "Tank", {"Tank.Level"}},
+                      FilterCase{"WildcardsAnchored", "Level*", {}},
+                      FilterCase{"QuestionMarkIsOneCharacter", "????.Level", {"Tank.Level"}},
+                      FilterCase{"BracketsChooseOne", "[BR]*", {"Batch.Comment", "Recipe.Header"}},
+                      FilterCase{"NothingMatches", "Pump", {}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.label); });
+
+// Hidden by the filter, the variable on show stays on show with nothing
+// selected; listed again, it is selected again. A click on a listed one
+// shows it.
+TEST_F(FilterTest, SelectionAndPageOnShowStayConsistent) {
+  auto dialog = open();
+  EXPECT_EQ(selectedRow(*dialog), "Tank.Level");
+  type(*dialog, "C");
+  EXPECT_EQ(listedNames(*dialog), QStringList({"Batch.Comment", "Recipe.Header", "Station.Code"}));
+  EXPECT_EQ(selectedRow(*dialog), "");
+  EXPECT_EQ(titleVariable(*dialog), "Tank.Level");
+  EXPECT_EQ(paneOnShow(*dialog), kAnalog);
+
+  QListView* view = list(*dialog);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(0, 0)).center());
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+  EXPECT_EQ(paneOnShow(*dialog), kString);
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+
+  type(*dialog, "Code");
+  EXPECT_EQ(selectedRow(*dialog), "");
+  type(*dialog, "");
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+}
+
+TEST_F(FilterTest, PendingToggleListsOnlyVariablesWithChanges) {
+  auto dialog = open();
+  tick(eventsBox(*dialog));
+  settle();
+  selectVariable(*dialog, "Batch.Comment");
+  auto* toggle = dialog->findChild<QCheckBox*>(QStringLiteral("pendingOnly"));
+  tick(toggle);
+  EXPECT_EQ(listedNames(*dialog), QStringList{"Tank.Level *"});
+  EXPECT_EQ(selectedRow(*dialog), "");
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+
+  // A change on the page on show lists it; undone, it leaves the list again
+  // and stays on show.
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  settle();
+  EXPECT_EQ(listedNames(*dialog), QStringList({"Tank.Level *", "Batch.Comment *"}));
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment *");
+  tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
+  settle();
+  EXPECT_EQ(listedNames(*dialog), QStringList{"Tank.Level *"});
+  EXPECT_EQ(titleVariable(*dialog), "Batch.Comment");
+
+  // With the name filter too, and after Apply none is left.
+  type(*dialog, "Station");
+  EXPECT_EQ(listedNames(*dialog), QStringList());
+  type(*dialog, "");
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_EQ(listedNames(*dialog), QStringList());
+  tick(toggle);
+  EXPECT_EQ(listedNames(*dialog).size(), dialog->variableCount());
+  EXPECT_EQ(selectedRow(*dialog), "Batch.Comment");
+}
+
+TEST_F(FilterTest, CtrlFFocusesTheFieldAndTypingFilters) {
+  auto dialog = open();
+  QApplication::setActiveWindow(dialog.get());
+  list(*dialog)->setFocus();
+  QTest::keyClick(dialog.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), field(*dialog));
+  QTest::keyClicks(QApplication::focusWidget(), "Station");
+  EXPECT_EQ(listedNames(*dialog), QStringList{"Station.Code"});
 }
 
 struct DefaultsCase {
@@ -957,7 +1253,7 @@ TEST_P(WheelTest, WheelChangesOnlyAFocusedEditor) {
   auto dialog = openActive();
   QWidget* target = GetParam().widget(*dialog);
   ASSERT_NE(target, nullptr);
-  dialog->findChild<QListWidget*>(QStringLiteral("variables"))->setFocus();
+  dialog->findChild<QListView*>(QStringLiteral("variables"))->setFocus();
   const QString before = GetParam().shown(target);
   wheel(target, true);
   settle();
@@ -1050,7 +1346,7 @@ TEST_P(TabToButtonsTest, TabVisitsTheEnabledButtonsInScreenOrder) {
     visited.push_back(focused());
   }
   std::vector<QWidget*> expected = onScreen;
-  expected.push_back(dialog->findChild<QListWidget*>(QStringLiteral("variables")));
+  expected.push_back(dialog->findChild<QListView*>(QStringLiteral("variables")));
   std::vector<std::string> names;
   for (QWidget* each : visited) {
     auto* pushButton = qobject_cast<QPushButton*>(each);
@@ -1214,7 +1510,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UserPathsTest, TheVariableListAndTheChangesViewHaveNames) {
   auto dialog = open();
-  EXPECT_EQ(heardName(dialog->findChild<QListWidget*>(QStringLiteral("variables"))), "Variables");
+  EXPECT_EQ(heardName(dialog->findChild<QListView*>(QStringLiteral("variables"))), "Variables");
   EXPECT_EQ(heardName(dialog->findChild<ChangesView*>()), "Changes");
 }
 
@@ -1235,7 +1531,7 @@ TEST_P(KeyTest, KeyReachesItsControl) {
   auto dialog = openActive();
   tick(eventsBox(*dialog));
   settle();
-  dialog->findChild<QListWidget*>(QStringLiteral("variables"))->setFocus();
+  dialog->findChild<QListView*>(QStringLiteral("variables"))->setFocus();
   QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
   // A mnemonic clicks its button the way a mouse would, after a short show of it pressed.
   EXPECT_TRUE(QTest::qWaitFor([&] { return GetParam().done(*dialog); }, 5000));
@@ -1288,7 +1584,7 @@ TEST_F(UserPathsTest, ChangesAreToldInThePagesTermsAndLeadToTheirEditors) {
   EXPECT_EQ(texts(section->child(1)), QStringList({"Value Deadband", "5.00 %", "7.00 %"}));
   EXPECT_EQ(section->child(1)->toolTip(2), "Logging:Deadband: 0.05 → 0.07");
 
-  dialog->findChild<QListWidget*>(QStringLiteral("variables"))->setFocus();
+  dialog->findChild<QListView*>(QStringLiteral("variables"))->setFocus();
   ChangesView& changes = view(*dialog);
   const QRect place = changes.visualItemRect(section->child(1));
   QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
@@ -1339,15 +1635,18 @@ TEST_F(UserPathsTest, APageOfOtherWidgetsIsToldAndMarkedInItsTermsToo) {
 // which stays in sight where a narrow list elides the end of the name.
 TEST_F(UserPathsTest, PendingMarkIsALeadingIconThatSurvivesEliding) {
   auto dialog = open();
-  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("variables"));
-  const QIcon unmarked = list->item(0)->icon();
+  auto* list = dialog->findChild<QListView*>(QStringLiteral("variables"));
+  const auto icon = [list](int row) {
+    return list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+  };
+  const QIcon unmarked = icon(0);
   tick(eventsBox(*dialog));
   settle();
-  const QIcon marked = list->item(0)->icon();
+  const QIcon marked = icon(0);
   ASSERT_FALSE(marked.isNull());
   EXPECT_NE(marked.pixmap(16).toImage(), unmarked.pixmap(16).toImage());
-  EXPECT_EQ(list->item(1)->icon().pixmap(16).toImage(), unmarked.pixmap(16).toImage());
+  EXPECT_EQ(icon(1).pixmap(16).toImage(), unmarked.pixmap(16).toImage());
   // Unmarked rows keep the icon's room, so that a mark does not shift the name.
-  EXPECT_EQ(list->visualItemRect(list->item(0)).height(),
-            list->visualItemRect(list->item(1)).height());
+  EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(),
+            list->visualRect(list->model()->index(1, 0)).height());
 }

@@ -51,6 +51,8 @@ enum class Limit {
   kNoFileSizeWithItsSignal,
   // No display and no platform chosen, as on a build server.
   kNoDisplay,
+  // An address space of 1 GiB (ulimit -v), as a process a host keeps small.
+  kGibibyteOfAddressSpace,
 };
 
 // Runs the preview offscreen. standardOutput: a file its standard output goes to.
@@ -64,6 +66,10 @@ Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
   }
   if (limit == Limit::kNoFileSize) {
     all = QStringList{"-c", R"(trap '' XFSZ; ulimit -f 0; exec "$0" "$@")", program} + all;
+    program = QStringLiteral("/bin/sh");
+  }
+  if (limit == Limit::kGibibyteOfAddressSpace) {
+    all = QStringList{"-c", R"(ulimit -v 1048576; exec "$0" "$@")", program} + all;
     program = QStringLiteral("/bin/sh");
   }
   if (limit == Limit::kNoFileSizeWithItsSignal) {
@@ -233,10 +239,10 @@ bool makeSocket(const QString& path) {
 // Within seconds, exit status 1, the input and the reason named, nothing
 // printed; the input given as the variables file or as the translation.
 void expectInputRefusedAtOnce(const QString& input, const QString& message,
-                              const char* option = "--variables") {
+                              const char* option = "--variables", Limit limit = Limit::kNone) {
   QElapsedTimer clock;
   clock.start();
-  const Outcome run = runPreview({option, input, "--print"});
+  const Outcome run = runPreview({option, input, "--print"}, limit);
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr((input + ": " + message).toStdString()));
@@ -326,15 +332,15 @@ TEST_P(SpecialOutputTest, RefusedAndLeftInPlace) {
 INSTANTIATE_TEST_SUITE_P(Entries, SpecialOutputTest, ::testing::ValuesIn(kSpecialFiles),
                          specialFileName);
 
-constexpr qint64 kSizeLimit = 16 * 1024 * 1024;
+constexpr qint64 kSizeLimit = qint64(1024) * 1024 * 1024;
 
 struct InputCase {
   const char* label;
   // The input named; empty: a file of the size below made for the test.
   const char* path;
-  qint64 size;
   // Made by setting its size: it takes no room on the disk.
-  bool sparse;
+  qint64 sparseSize;
+  Limit limit;
   const char* message;  // after "<path>: "
 };
 
@@ -347,42 +353,72 @@ QString makeInput(const InputCase& input, const QString& folder) {
   const QString path = QDir(folder).filePath("input.json");
   QFile file(path);
   file.open(QIODevice::WriteOnly);
-  if (input.sparse) {
-    file.resize(input.size);
-  } else {
-    file.write(QByteArray(static_cast<int>(input.size), ' '));
-  }
+  file.resize(input.sparseSize);
   return path;
 }
 
-class UnfitInputTest : public ::testing::TestWithParam<InputCase> {};
+class UnfitInputTest : public ::testing::TestWithParam<InputCase> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (GetParam().limit == Limit::kGibibyteOfAddressSpace) {
+      GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit";
+    }
+#endif
+  }
+};
 
 TEST_P(UnfitInputTest, RefusedWithinSecondsWithExitOne) {
   VariablesFixture file;
-  expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message);
+  expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message, "--variables",
+                           GetParam().limit);
 }
 
 TEST_P(UnfitInputTest, RefusedWithinSecondsAsTheTranslation) {
   VariablesFixture file;
   expectInputRefusedAtOnce(makeInput(GetParam(), file.folder()), GetParam().message,
-                           "--translation");
+                           "--translation", GetParam().limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, UnfitInputTest,
-    ::testing::Values(InputCase{"DevZero", "/dev/zero", 0, false,
+    ::testing::Values(InputCase{"DevZero", "/dev/zero", 0, Limit::kNone,
                                 "cannot read: not a regular file"},
-                      InputCase{"HugeSparseFile", "", qint64(1) << 40, true,
-                                "cannot read: larger than the limit of 16 MiB"},
-                      InputCase{"JustOverTheLimit", "", kSizeLimit + 1, false,
-                                "cannot read: larger than the limit of 16 MiB"}),
+                      InputCase{"HugeSparseFile", "", qint64(1) << 40, Limit::kNone,
+                                "cannot read: larger than the limit of 1024 MiB"},
+                      InputCase{"JustOverTheLimit", "", kSizeLimit + 1, Limit::kNone,
+                                "cannot read: larger than the limit of 1024 MiB"},
+                      // A quarter of the address space and more: below the
+                      // limit, but more than the reading may take.
+                      InputCase{"OverAQuarterOfTheAddressSpace", "", kSizeLimit / 4 + 1,
+                                Limit::kGibibyteOfAddressSpace,
+                                "cannot read: larger than memory allows: 1024 MiB"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.label); });
 
-TEST(PreviewProcessTest, FileOfTheLimitIsRead) {
+// Well over what a limit of some MiB would let through, and written back as
+// large as that: what the preview writes it reads again.
+TEST(PreviewProcessTest, FileOf20MiBIsReadWrittenBackAndReadAgain) {
   VariablesFixture file;
-  file.replace(file.original() + QByteArray(kSizeLimit - file.original().size(), ' '));
-  const Outcome run = runPreview({"--variables", file.path(), "--print"});
-  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
+  const QByteArray note(20 * 1024 * 1024, 'n');
+  file.replace(QByteArray(file.original()).replace(R"("kept as it is")", '"' + note + '"'));
+  const Outcome apply = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(apply.exitStatus, 0) << apply.err.toStdString();
+  EXPECT_GT(QFileInfo(file.path()).size(), note.size());
+  EXPECT_NE(file.current(), file.original()) << "the apply changed nothing";
+  const Outcome print = runPreview({"--variables", file.path(), "--print"}, Limit::kNone);
+  ASSERT_EQ(print.exitStatus, 0) << print.err.toStdString();
+  EXPECT_EQ(QJsonDocument::fromJson(print.out.toUtf8())
+                .object()
+                .value("variables")
+                .toArray()
+                .at(3)
+                .toObject()
+                .value("properties")
+                .toObject()
+                .value("Other:Note")
+                .toString()
+                .size(),
+            note.size());
 }
 
 TEST(PreviewProcessTest, OutputThroughALinkReplacesTheFileItNames) {

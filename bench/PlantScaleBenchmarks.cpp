@@ -1,0 +1,380 @@
+// The preview at plant scale, 1,000 to 1,000,000 variables of a realistic mix
+// (bench/Plant): the runs without a window as a script starts them, each a
+// process of its own with its wall time and peak memory, and the dialog's
+// open, visit, edit, Apply and Cancel, and its memory over 10,000 visits.
+#include <malloc.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "bench/ChildRun.h"
+#include "bench/FirstPaint.h"
+#include "bench/Measure.h"
+#include "bench/Plant.h"
+#include "bench/PreviewModule.h"
+#include "preview/app/PreviewDialog.h"
+#include "preview/file/VariablesFile.h"
+#include "preview/module/PageModule.h"
+
+namespace {
+
+using zu::bench::ChildRun;
+using zu::bench::fail;
+using zu::bench::Plant;
+using zu::preview::PageModule;
+using zu::preview::PreviewDialog;
+using zu::preview::VariablesDocument;
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+const char* const kModes[] = {"--apply", "--dry-run", "--print"};
+
+// The arguments of one headless run of the mode over the file; an --apply
+// writes to output, which is taken away before each run.
+QStringList headlessArguments(std::int64_t mode, const QString& input, const QString& output) {
+  QStringList arguments{"--module", LOGGING_MODULE_PATH, "--variables", input};
+  if (mode == 0) {
+    arguments << "--output" << output;
+  }
+  return arguments << kModes[mode];
+}
+
+// The same run over a file of no variables: what starting the program, Qt and
+// the module cost in time and memory, whatever the file.
+const ChildRun& emptyRun(std::int64_t mode, const QString& output) {
+  static std::map<std::int64_t, ChildRun> runs;
+  auto found = runs.find(mode);
+  if (found == runs.end()) {
+    QFile::remove(output);
+    found = runs.emplace(mode, ChildRun::of(LOGGING_PREVIEW_PATH,
+                                            headlessArguments(mode, Plant::file(0), output)))
+                .first;
+  }
+  return found->second;
+}
+
+void BM_PreviewHeadless(benchmark::State& state) {
+  const std::int64_t mode = state.range(0);
+  const std::int64_t variables = state.range(1);
+  const QString input = Plant::file(variables);
+  const QTemporaryDir dir;
+  const QString output = dir.filePath(QStringLiteral("out.json"));
+  const ChildRun& empty = emptyRun(mode, output);
+  double seconds = 0.0;
+  double peak = 0.0;
+  for (auto _ : state) {
+    QFile::remove(output);
+    const ChildRun run = ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output));
+    if (run.exitStatus != 0) {
+      fail(state, "the preview ended with status " + std::to_string(run.exitStatus));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds += run.seconds;
+    peak = std::max(peak, run.peakMiB);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  const auto count = static_cast<double>(variables);
+  const double fileMiB = static_cast<double>(QFileInfo(input).size()) / kMiB;
+  state.counters["per_variable"] = seconds / runs / count;
+  state.counters["net_per_variable"] = (seconds / runs - empty.seconds) / count;
+  state.counters["peak_MiB"] = peak;
+  state.counters["base_MiB"] = empty.peakMiB;
+  state.counters["file_MiB"] = fileMiB;
+  state.counters["net_peak_per_file"] = (peak - empty.peakMiB) / fileMiB;
+  state.SetLabel(kModes[mode]);
+}
+
+void headlessArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"mode", "variables"});
+  for (std::int64_t mode = 0; mode < 3; ++mode) {
+    for (const std::int64_t size : Plant::sizes()) {
+      benchmark->Args({mode, size});
+    }
+  }
+}
+BENCHMARK(BM_PreviewHeadless)
+    ->Apply(headlessArgs)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The plant's document, made once per size: copies of it open the dialogs.
+const VariablesDocument& plant(std::int64_t variables) {
+  static std::map<std::int64_t, VariablesDocument> made;
+  auto found = made.find(variables);
+  if (found == made.end()) {
+    found = made.emplace(variables, Plant::document(variables)).first;
+  }
+  return found->second;
+}
+
+// A dialog over the plant, shown and painted once, writing to a file of its
+// own folder.
+struct OpenDialog {
+  OpenDialog(const PageModule& module, std::int64_t variables)
+      : path(dir.filePath(QStringLiteral("variables.json"))),
+        dialog(module, plant(variables), PreviewDialog::Settings{path, false}) {
+    dialog.setAttribute(Qt::WA_DontShowOnScreen);
+    zu::bench::FirstPaint::showAndPaint(dialog);
+    dialog.setDiscardQuestion([] { return QMessageBox::Discard; });
+  }
+
+  // Spread over the whole list, numeric variables of the group only (the
+  // first four of every ten), a different one for each step up to a tenth
+  // of the variables: 7919 is prime to every count of tens.
+  static int numericAt(std::int64_t step, std::int64_t variables) {
+    const std::int64_t tens = variables / 10;
+    return static_cast<int>(step * 7919 % tens * 10 + step % 4);
+  }
+
+  QCheckBox* eventsBox() {
+    QWidget* page = dialog.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget();
+    for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+      if (box->text() == QLatin1String("Log Alarms && Events")) {
+        return box;
+      }
+    }
+    return nullptr;
+  }
+
+  // Shows the numeric variable and changes one setting on its page.
+  bool change(int index) {
+    dialog.selectVariable(index);
+    QCheckBox* box = eventsBox();
+    if (box == nullptr) {
+      return false;
+    }
+    box->click();
+    zu::bench::settle();
+    return true;
+  }
+
+  const QTemporaryDir dir;
+  const QString path;
+  PreviewDialog dialog;
+};
+
+void sizeArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("variables");
+  for (const std::int64_t size : Plant::sizes()) {
+    benchmark->Arg(size);
+  }
+}
+
+// From the document read to the dialog's first complete paint.
+void BM_PreviewDialogOpen(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  const QTemporaryDir dir;
+  for (auto _ : state) {
+    state.PauseTiming();
+    VariablesDocument document = plant(state.range(0));
+    state.ResumeTiming();
+    auto dialog = std::make_unique<PreviewDialog>(
+        *loaded, std::move(document), PreviewDialog::Settings{dir.filePath("v.json"), false});
+    dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    if (!zu::bench::FirstPaint::showAndPaint(*dialog)) {
+      fail(state, "the dialog was never painted");
+    }
+    state.PauseTiming();
+    dialog.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PreviewDialogOpen)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
+
+// A first visit of a variable: its page built, loaded, tracked and shown.
+void BM_PreviewDialogVisit(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  OpenDialog open(*loaded, state.range(0));
+  std::int64_t step = 1;
+  for (auto _ : state) {
+    open.dialog.selectVariable(OpenDialog::numericAt(step++, state.range(0)));
+    zu::bench::settle();
+  }
+}
+BENCHMARK(BM_PreviewDialogVisit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
+
+// One click on the page on show: the scratch save, the differences, the row
+// in the Changes view and the mark in the list.
+void BM_PreviewDialogEdit(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  OpenDialog open(*loaded, state.range(0));
+  open.dialog.selectVariable(OpenDialog::numericAt(1, state.range(0)));
+  QCheckBox* box = open.eventsBox();
+  if (box == nullptr) {
+    fail(state, "no Log Alarms && Events on the page");
+    return;
+  }
+  for (auto _ : state) {
+    box->click();
+    zu::bench::settle();
+  }
+}
+BENCHMARK(BM_PreviewDialogEdit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
+
+// A key typed into the filter above the list: the list narrowed to the
+// names that hold the text, then widened again as the key is taken back.
+void BM_PreviewDialogFilter(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  OpenDialog open(*loaded, state.range(0));
+  auto* field = open.dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  const char* const typed[] = {"Tag7", "Tag"};
+  int next = 0;
+  for (auto _ : state) {
+    field->setText(QString::fromLatin1(typed[next]));
+    next = 1 - next;
+    zu::bench::settle();
+  }
+}
+BENCHMARK(BM_PreviewDialogFilter)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
+
+// The dialog with that many variables changed, one setting each.
+bool changeMany(benchmark::State& state, OpenDialog& open, std::int64_t pending) {
+  for (std::int64_t step = 0; step < pending; ++step) {
+    if (!open.change(OpenDialog::numericAt(step, state.range(0)))) {
+      fail(state, "no Log Alarms && Events on the page");
+      return false;
+    }
+  }
+  if (static_cast<std::int64_t>(open.dialog.pendingChanges().size()) < pending) {
+    fail(state, "fewer changes pending than made");
+    return false;
+  }
+  return true;
+}
+
+void pendingArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"variables", "pending"});
+  for (const std::int64_t size : Plant::sizes()) {
+    if (size >= 100000) {
+      benchmark->Args({size, 1000});
+      benchmark->Args({size, 10000});
+    }
+  }
+}
+
+// Apply, or Cancel with its question answered "discard", with that many
+// variables changed: only their records, marks and rows are touched, and
+// Apply writes the file.
+template <typename Close>
+void closeWithPending(benchmark::State& state, Close close) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto open = std::make_unique<OpenDialog>(*loaded, state.range(0));
+    if (!changeMany(state, *open, state.range(1))) {
+      return;
+    }
+    state.ResumeTiming();
+    close(state, open->dialog);
+    zu::bench::settle();
+    state.PauseTiming();
+    open.reset();
+    state.ResumeTiming();
+  }
+  state.counters["per_change"] = benchmark::Counter(
+      static_cast<double>(state.range(1)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PreviewDialogApplyPending(benchmark::State& state) {
+  closeWithPending(state, [](benchmark::State& running, PreviewDialog& dialog) {
+    if (!dialog.apply()) {
+      fail(running, dialog.statusText().toStdString());
+    }
+  });
+}
+BENCHMARK(BM_PreviewDialogApplyPending)
+    ->Apply(pendingArgs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDialogCancelPending(benchmark::State& state) {
+  closeWithPending(state,
+                   [](benchmark::State& /*running*/, PreviewDialog& dialog) { dialog.reject(); });
+}
+BENCHMARK(BM_PreviewDialogCancelPending)
+    ->Apply(pendingArgs)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The heap in use, as glibc counts it: blocks of its arenas and mapped ones.
+double heapMiB() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
+}
+
+// 10,000 first visits, without changes of the user's: the heap after them
+// against the heap after the open, and the changes the pages made on their
+// own at load, which are kept.
+void BM_PreviewDialogMemory(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  constexpr std::int64_t kVisits = 10000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = heapMiB();
+    auto open = std::make_unique<OpenDialog>(*loaded, state.range(0));
+    const double opened = heapMiB();
+    state.ResumeTiming();
+    for (std::int64_t step = 0; step < kVisits; ++step) {
+      open->dialog.selectVariable(static_cast<int>(step * 7919 % state.range(0)));
+      zu::bench::settle();
+    }
+    state.PauseTiming();
+    const double visited = heapMiB();
+    state.counters["open_MiB"] = opened - before;
+    state.counters["visited_MiB"] = visited - before;
+    state.counters["growth"] = (visited - before) / (opened - before);
+    state.counters["pending"] = static_cast<double>(open->dialog.pendingChanges().size());
+    open.reset();
+    state.ResumeTiming();
+  }
+}
+// What the document read from the file holds on the heap, against the
+// file's size: the share of the headless runs' peak that is the variables
+// themselves, and the text the document keeps to write in its order.
+void BM_PreviewDocumentMemory(benchmark::State& state) {
+  const QString path = Plant::file(state.range(0));
+  const double fileMiB = static_cast<double>(QFileInfo(path).size()) / kMiB;
+  for (auto _ : state) {
+    const double before = heapMiB();
+    const VariablesDocument document = zu::preview::VariablesFile::read(path);
+    const double held = heapMiB() - before;
+    state.counters["document_MiB"] = held;
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["per_file"] = held / fileMiB;
+    state.counters["source_MiB"] = static_cast<double>(document.source.size()) / kMiB;
+  }
+}
+BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PreviewDialogMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

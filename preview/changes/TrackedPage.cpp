@@ -1,0 +1,20 @@
+#include "preview/changes/TrackedPage.h"
+
+#include "preview/services/VariableRecords.h"
+
+namespace zu::preview {
+
+TrackedPage::TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
+                         const VariableRecord* atLoad)
+    : set(VariableRecords::toSet(record, services.types)),
+      groupEnabled(keepsGroup),
+      pageSlot(services.module, services.catalog, services.environment, services.help, *set),
+      changeTracker(pageSlot, services.types, record.name) {
+  if (atLoad != nullptr) {
+    changeTracker.resume(*atLoad, groupEnabled);
+  } else {
+    changeTracker.takeBaseline(groupEnabled);
+  }
+}
+
+}  // namespace zu::preview

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "preview/changes/ChangeTracker.h"
+#include "preview/file/DataTypeTable.h"
+#include "preview/file/VariablesDocument.h"
+#include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/HelpViewer.h"
+#include "preview/services/PreviewCatalog.h"
+#include "preview/services/PreviewEnvironment.h"
+#include "preview/services/PreviewPropertySet.h"
+
+namespace zu::preview {
+
+// The dialog's page on show with all it needs: the variable's property set,
+// made from the variable as stored or from what a save of its page wrote on
+// an earlier visit, the page in its slot, and the tracker of its changes.
+// Destroyed in the order the host keeps: the tracker, the page, the set.
+class TrackedPage {
+ public:
+  struct Services {
+    const PageModule& module;
+    PreviewCatalog& catalog;
+    PreviewEnvironment& environment;
+    HelpViewer& help;
+    const DataTypeTable& types;
+  };
+
+  // The page loaded from the record, keeping the group or not. atLoad: what
+  // a save right after the first load of the variable's page wrote, on an
+  // earlier visit; null on the first.
+  TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
+              const VariableRecord* atLoad);
+
+  PageSlot& slot() { return pageSlot; }
+  ChangeTracker& tracker() { return changeTracker; }
+  PreviewPropertySet& propertySet() { return *set; }
+  bool enabled() const { return groupEnabled; }
+  void setEnabled(bool enabled) { groupEnabled = enabled; }
+
+  // The page's widgets saved into a scratch copy, as they are now.
+  void update() { changeTracker.update(groupEnabled); }
+  // The page saved into the variable's own set, as OK saves it.
+  void save() { pageSlot.save(groupEnabled); }
+
+ private:
+  std::unique_ptr<PreviewPropertySet> set;
+  bool groupEnabled;
+  PageSlot pageSlot;
+  ChangeTracker changeTracker;
+};
+
+}  // namespace zu::preview
