@@ -499,6 +499,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"InvalidLeadBytes", "\xf8\xfe\xff"}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.label); });
 
+// A name whose lock or temporary reaches the limit exactly is not shortened:
+// its lock is "<name>.lock", where another preview and the messages look.
+TEST(BesideNamesEdgeTest, NameThatJustFitsKeepsItsOwnLockAndTemporaryNames) {
+  const QByteArray forLock(255 - 5, 'a');
+  EXPECT_EQ(BesideNames::lock(forLock), forLock + ".lock");
+  const QByteArray forPart(255 - 14, 'b');
+  EXPECT_EQ(BesideNames::temporary(forPart, 0xdeadbeef), forPart + ".deadbeef.part");
+}
+
 struct LongNameCase {
   const char* label;
   QByteArray name;
