@@ -93,8 +93,9 @@ bool FileLock::heldByAPreview() const {
   if (pid.endsWith('\n')) {
     pid.chop(1);
   }
-  return std::all_of(pid.cbegin(), pid.cend(),
-                     [](char digit) { return digit >= '0' && digit <= '9'; });
+  return pid.size() <= kLongestId && std::all_of(pid.cbegin(), pid.cend(), [](char digit) {
+           return digit >= '0' && digit <= '9';
+         });
 }
 
 QString FileLock::holder() const {

@@ -1217,6 +1217,8 @@ TEST_P(TypedSwitchTest, PaneMatchesTheNewTypeAndApplyWritesItsProperty) {
   chooseType(*dialog, row.newType);
   settle();
   EXPECT_EQ(paneOnShow(*dialog), row.pane);
+  EXPECT_TRUE(lines(dialog->pendingChanges()).join('\n').contains(row.written))
+      << lines(dialog->pendingChanges()).join('\n').toStdString();
   press(*dialog, QDialogButtonBox::Apply);
   const QJsonObject properties = savedProperties(row.variable);
   EXPECT_TRUE(properties.contains(row.written)) << QJsonDocument(properties).toJson().data();

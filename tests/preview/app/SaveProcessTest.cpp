@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <functional>
 
@@ -188,6 +189,40 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
   EXPECT_GE(fileSync, 0) << calls.join('\n').toStdString();
   EXPECT_GT(rename, fileSync) << calls.join('\n').toStdString();
   EXPECT_GT(folderSync, rename) << calls.join('\n').toStdString();
+}
+
+// The lock file is taken by another preview between this run's opening it and
+// its lock: the one this run then holds has lost its name, so it must take
+// the lock again from the name, and find it held. strace holds the run at the
+// lock for as long as the other preview needs.
+TEST(SaveProcessTest, LockFileReplacedWhileItIsTakenIsTakenAgainFromItsName) {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0) {
+    GTEST_SKIP() << "no strace that may trace here";
+  }
+  VariablesFixture file;
+  const QString lockPath = file.path() + ".lock";
+  QProcess process;
+  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+  variables.insert("QT_QPA_PLATFORM", "offscreen");
+  variables.insert("ASAN_OPTIONS", variables.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  process.setProcessEnvironment(variables);
+  process.start(strace, QStringList{"-f", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                                    "inject=flock:delay_enter=1500000", LOGGING_PREVIEW_PATH} +
+                            withModule({"--variables", file.path(), "--apply"}));
+  for (int wait = 0; wait < 2000 && !QFile::exists(lockPath); ++wait) {
+    QThread::msleep(5);
+  }
+  ASSERT_TRUE(QFile::remove(lockPath));
+  const HeldLock other(file.path());
+  ASSERT_TRUE(other.held());
+  ASSERT_TRUE(process.waitForFinished(60000));
+
+  const QString err = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+  EXPECT_THAT(err.toStdString(),
+              HasSubstr((file.path() + ": another preview is saving it").toStdString()));
+  EXPECT_EQ(file.current(), file.original());
 }
 
 struct DeadDisplayCase {

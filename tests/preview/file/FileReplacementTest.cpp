@@ -124,6 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       writeBytes(QFile::encodeName(file.path()), bytes);
                                       return std::optional<QByteArray>(bytes);
                                     }},
+                      MeanwhileCase{"WrittenInPlaceLongerWithItsTimeSetBack",
+                                    [](const VariablesFixture& file) {
+                                      const QByteArray path = QFile::encodeName(file.path());
+                                      struct stat read {};
+                                      ::stat(path.constData(), &read);
+                                      const QByteArray bytes = theirVersion(file) + "\n\n";
+                                      writeBytes(path, bytes);
+                                      const timespec times[2] = {read.st_atim, read.st_mtim};
+                                      ::utimensat(AT_FDCWD, path.constData(), times, 0);
+                                      return std::optional<QByteArray>(bytes);
+                                    }},
                       MeanwhileCase{"ReplacedByRename",
                                     [](const VariablesFixture& file) {
                                       const QByteArray other =
@@ -236,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    false},
                       LockFileCase{"Words", "do not remove\n", false},
                       LockFileCase{"TwoNumbers", "42\n43\n", false},
-                      LockFileCase{"NumberTooLongForAProcessId", QByteArray(30, '7'), false}),
+                      LockFileCase{"NumberTooLongForAProcessId", QByteArray(30, '7'), false},
+                      LockFileCase{"LongestProcessIdWithLineEnd", QByteArray(20, '9') + '\n', true},
+                      LockFileCase{"OneDigitPastTheLongestProcessId", QByteArray(21, '9'), false}),
     [](const ::testing::TestParamInfo<LockFileCase>& info) { return info.param.name; });
 
 // A link at the lock's name is never followed, and the message says what is
@@ -291,6 +304,17 @@ TEST(FileReplacementTest, TemporaryOfAKilledRunIsRemovedAndOthersKept) {
   EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), expected);
 }
 
+// Only a regular file can be a run's temporary: a link of such a name is
+// someone's own, and stays.
+TEST(FileReplacementTest, LinkOfATemporarysNameIsKept) {
+  VariablesFixture file;
+  const QString link = file.folder() + "/variables.json.0badcafe.part";
+  ASSERT_EQ(::symlink("elsewhere.json", QFile::encodeName(link).constData()), 0);
+  OutputFile output(file.path());
+  EXPECT_TRUE(output.write(editedDocument(file)));
+  EXPECT_EQ(QFile::symLinkTarget(link), file.folder() + "/elsewhere.json");
+}
+
 TEST(FileReplacementTest, FileOfTwoNamesIsRefusedAndBothStayOneFile) {
   VariablesFixture file;
   const QString other = file.folder() + "/other-name.json";
@@ -340,6 +364,27 @@ TEST(FileReplacementTest, UserAttributeAndAccessControlListAreKept) {
   EXPECT_NE(file.current(), file.original());
   EXPECT_EQ(attribute(file.path(), "user.origin"), "plant 7");
   EXPECT_EQ(attribute(file.path(), "system.posix_acl_access"), acl);
+}
+
+// A folder's default ACL gives each new file an access ACL; the file saved
+// keeps the old file's access, so it gets none where the old one had none.
+TEST(FileReplacementTest, FolderDefaultAclGivesTheSavedFileNoAclTheOldOneLacked) {
+  VariablesFixture file;
+  const QString setfacl = QStandardPaths::findExecutable("setfacl");
+  if (setfacl.isEmpty()) {
+    GTEST_SKIP() << "no setfacl (Debian's acl) to give the folder a default ACL";
+  }
+  if (QProcess::execute(setfacl, {"-d", "-m", "u:nobody:rw", file.folder()}) != 0) {
+    GTEST_SKIP() << "this file system refuses ACLs";
+  }
+  ASSERT_TRUE(attribute(file.path(), "system.posix_acl_access").isEmpty());
+
+  OutputFile output(file.path());
+  ASSERT_TRUE(output.write(editedDocument(file)));
+
+  EXPECT_NE(file.current(), file.original());
+  EXPECT_TRUE(attribute(file.path(), "system.posix_acl_access").isEmpty())
+      << "the folder's default ACL let nobody write the saved file";
 }
 
 struct LinkCase {
@@ -453,6 +498,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"PastTheLastCodePoint", "\xf4\x90\x80\x80"},
                       BytesCase{"InvalidLeadBytes", "\xf8\xfe\xff"}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.label); });
+
+// A name whose lock or temporary reaches the limit exactly is not shortened:
+// its lock is "<name>.lock", where another preview and the messages look.
+TEST(BesideNamesEdgeTest, NameThatJustFitsKeepsItsOwnLockAndTemporaryNames) {
+  const QByteArray forLock(255 - 5, 'a');
+  EXPECT_EQ(BesideNames::lock(forLock), forLock + ".lock");
+  const QByteArray forPart(255 - 14, 'b');
+  EXPECT_EQ(BesideNames::temporary(forPart, 0xdeadbeef), forPart + ".deadbeef.part");
+}
 
 struct LongNameCase {
   const char* label;

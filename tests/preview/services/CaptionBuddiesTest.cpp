@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,7 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
                               column->addWidget(mine);
                               return under;
                             },
-                            ""}),
+                            ""},
+                      Shape{"EditorUnderACaptionSpanningTwoRowsOfAGrid",
+                            [](QWidget* page) -> QWidget* {
+                              auto* grid = new QGridLayout(page);
+                              auto* spin = new QSpinBox();
+                              grid->addWidget(new QLabel(QStringLiteral("Tall")), 0, 0, 2, 1);
+                              grid->addWidget(new QLineEdit(), 1, 1);
+                              grid->addWidget(spin, 2, 0);
+                              return spin;
+                            },
+                            "Tall"},
+                      Shape{"ColumnLaidOutFromTheBottomUp",
+                            [](QWidget* page) -> QWidget* {
+                              auto* spin = new QSpinBox();
+                              auto* column = new QBoxLayout(QBoxLayout::BottomToTop, page);
+                              column->addWidget(spin);
+                              column->addWidget(new QLabel(QStringLiteral("Over")));
+                              column->addWidget(new QLineEdit());
+                              return spin;
+                            },
+                            "Over"}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // A label over something that takes no focus names nothing: it is a heading.

@@ -1,0 +1,104 @@
+// The marks at a page's editors as the user sees them: an editor the user
+// changed is tinted and tells the stored value; unmarked again, it looks and
+// reads as before; a change the page made on its own marks nothing.
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QSpinBox>
+
+#include "preview/changes/EditorMap.h"
+#include "preview/changes/EditorMarks.h"
+
+namespace {
+
+using zu::preview::EditorMap;
+using zu::preview::EditorMarks;
+using zu::preview::PropertyChange;
+using zu::preview::VariableRecord;
+
+PropertyChange changeAt(QWidget* editor, bool byPage) {
+  PropertyChange change{"Tank.Level", "Logging:Deadband", QStringLiteral("0.05"),
+                        QStringLiteral("0.06"), byPage};
+  change.editor = editor;
+  change.shownBefore = QStringLiteral("5.00 %");
+  return change;
+}
+
+TEST(EditorMarksTest, EditorUnmarkedAgainGetsBackItsOwnPaletteAndTooltip) {
+  QSpinBox editor;
+  editor.setToolTip(QStringLiteral("Deadband in percent"));
+  const QPalette own = editor.palette();
+  EditorMarks marks;
+
+  marks.show({changeAt(&editor, false)});
+  ASSERT_TRUE(EditorMarks::isMarked(&editor));
+  EXPECT_EQ(editor.toolTip(), QStringLiteral("Changed; stored: 5.00 %"));
+  EXPECT_NE(editor.palette().color(QPalette::Base), own.color(QPalette::Base));
+
+  marks.show({});
+  EXPECT_FALSE(EditorMarks::isMarked(&editor));
+  EXPECT_EQ(editor.toolTip(), QStringLiteral("Deadband in percent"));
+  EXPECT_EQ(editor.palette().color(QPalette::Base), own.color(QPalette::Base));
+  EXPECT_EQ(editor.palette().color(QPalette::WindowText), own.color(QPalette::WindowText));
+}
+
+TEST(EditorMarksTest, ChangeThePageMadeOnItsOwnMarksNothing) {
+  QSpinBox editor;
+  editor.setToolTip(QStringLiteral("Deadband in percent"));
+  EditorMarks marks;
+  marks.show({changeAt(&editor, true)});
+  EXPECT_FALSE(EditorMarks::isMarked(&editor));
+  EXPECT_EQ(editor.toolTip(), QStringLiteral("Deadband in percent"));
+}
+
+// A check box or checkable group box shows "on" or "off", as the Changes view
+// tells its values.
+TEST(EditorMapTest, CheckableGroupBoxShowsOnOrOff) {
+  QGroupBox group(QStringLiteral("Log data"));
+  group.setCheckable(true);
+  group.setChecked(true);
+  EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("on"));
+  group.setChecked(false);
+  EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("off"));
+}
+
+// Changes are told in the page's order: its editors top to bottom, then left
+// to right, and the changes of no known editor last.
+TEST(EditorMapTest, ChangesComeInThePagesOrderAndThoseOfNoEditorLast) {
+  QWidget page;
+  auto* grid = new QGridLayout(&page);
+  auto* topRight = new QSpinBox();
+  auto* bottomLeft = new QSpinBox();
+  auto* bottomRight = new QSpinBox();
+  grid->addWidget(topRight, 0, 1);
+  grid->addWidget(bottomLeft, 1, 0);
+  grid->addWidget(bottomRight, 1, 1);
+  page.show();
+  EditorMap map(&page);
+  const auto learn = [&](QWidget* editor, const char* property) {
+    VariableRecord before;
+    VariableRecord after;
+    after.properties[property] = 1.0;
+    map.learn({QPointer<QWidget>(editor)}, before, after);
+  };
+  learn(topRight, "Logging:TopRight");
+  learn(bottomLeft, "Logging:BottomLeft");
+  learn(bottomRight, "Logging:BottomRight");
+  std::vector<PropertyChange> changes;
+  for (const char* subject :
+       {"Logging:BottomRight", "Logging:Unknown", "Logging:BottomLeft", "Logging:TopRight"}) {
+    changes.push_back(PropertyChange{"Tank.Level", subject, std::nullopt, QStringLiteral("1")});
+  }
+
+  map.describe(changes);
+
+  QStringList order;
+  for (const PropertyChange& change : changes) {
+    order << change.subject;
+  }
+  EXPECT_EQ(order, (QStringList{"Logging:TopRight", "Logging:BottomLeft", "Logging:BottomRight",
+                                "Logging:Unknown"}));
+}
+
+}  // namespace
