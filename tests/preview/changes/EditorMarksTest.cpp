@@ -3,9 +3,12 @@
 // reads as before; a change the page made on its own marks nothing.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include "preview/changes/EditorMap.h"
 #include "preview/changes/EditorMarks.h"
@@ -99,6 +102,38 @@ TEST(EditorMapTest, ChangesComeInThePagesOrderAndThoseOfNoEditorLast) {
   }
   EXPECT_EQ(order, (QStringList{"Logging:TopRight", "Logging:BottomLeft", "Logging:BottomRight",
                                 "Logging:Unknown"}));
+}
+
+// A save after two editors changed at once cannot tell which wrote what, so it
+// teaches nothing; a spin box's own line edit changing with it, or the spin box
+// stepped twice, is still the one spin box.
+TEST(EditorMapTest, OnlyAStepWithOneEditorTouchedTeachesWhoWritesAProperty) {
+  QWidget page;
+  auto* column = new QVBoxLayout(&page);
+  auto* resolution = new QDoubleSpinBox();
+  auto* deadband = new QDoubleSpinBox();
+  column->addWidget(resolution);
+  column->addWidget(deadband);
+  VariableRecord before;
+  VariableRecord after;
+  after.properties["Logging:ValueRes"] = 0.25;
+  after.properties["Logging:Deadband"] = 0.07;
+  EditorMap map(&page);
+
+  map.learn({QPointer<QWidget>(resolution), QPointer<QWidget>(deadband)}, before, after);
+  EXPECT_EQ(map.editorOf("Logging:ValueRes"), nullptr);
+  EXPECT_EQ(map.editorOf("Logging:Deadband"), nullptr);
+
+  auto* innerEdit = deadband->findChild<QLineEdit*>();
+  ASSERT_NE(innerEdit, nullptr);
+  VariableRecord deadbandOnly;
+  deadbandOnly.properties["Logging:Deadband"] = 0.07;
+  // Stepped twice before the save: still one editor.
+  map.learn(
+      {QPointer<QWidget>(innerEdit), QPointer<QWidget>(deadband), QPointer<QWidget>(deadband)},
+      before, deadbandOnly);
+  EXPECT_EQ(map.editorOf("Logging:Deadband"), deadband);
+  EXPECT_EQ(map.editorOf("Logging:ValueRes"), nullptr);
 }
 
 }  // namespace
