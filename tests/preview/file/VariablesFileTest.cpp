@@ -86,6 +86,39 @@ TEST(VariablesFileTest, WrittenDocumentReadsBackTheSame) {
   EXPECT_EQ(VariablesFile::toJson(VariablesFile::parse(once, "once")), once);
 }
 
+TEST(VariablesFileTest, DocumentWithoutTextIsWrittenWithEverySetting) {
+  VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  document.source.clear();
+  document.variables[1].properties["Logging:ValueRes"] = std::numeric_limits<double>::infinity();
+  const VariablesDocument again = VariablesFile::parse(VariablesFile::toJson(document), "again");
+  EXPECT_TRUE(again.sameAs(document));
+  EXPECT_TRUE(again.dataTypes[1].customOnly);
+}
+
+// A kind at the edges of the host's int.
+struct KindCase {
+  const char* label;
+  const char* spelled;
+  int expected;
+};
+
+void PrintTo(const KindCase& kind, std::ostream* out) { *out << kind.label; }
+
+class KindReadTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindReadTest, WholeNumberWithinTheIntRangeIsRead) {
+  const std::string json = std::string(R"({"dataTypes": [{"name": "F", "kind": )") +
+                           GetParam().spelled + R"(}], "variables": []})";
+  EXPECT_EQ(VariablesFile::parse(json.c_str(), "k.json").dataTypes[0].kind, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindReadTest,
+    ::testing::Values(KindCase{"LargestInt", "2147483647", std::numeric_limits<int>::max()},
+                      KindCase{"SmallestInt", "-2147483648", std::numeric_limits<int>::min()},
+                      KindCase{"WholeWithAPointAndAnExponent", "1.1e1", 11}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.label); });
+
 // Keys in an order of the file's own, unlike the order a new file is written in.
 const char* const kOwnOrder = R"({
   "variables": [
@@ -253,6 +286,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LoneSurrogateInAnEnumeration", "{" TYPES R"(, "enumerations":
                  {"Logging:LogFormat": ["Text", "\udfff"]}, "variables": []})",
                 "enumerations[\"Logging:LogFormat\"][1]: a text with a lone surrogate"},
+        BadCase{"LoneHighSurrogateInAKeyAfterAMember", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:a": 1, "N:\ud800": 1}}]})",
+                "variables[0].properties: a key with a lone surrogate"},
+        BadCase{"SyntaxErrorAfterAByteOrderMark", "\xEF\xBB\xBF{\"variables\": ]}",
+                "not valid JSON at offset 17: "},
+        BadCase{"UnknownKeyWithAQuote", "{" TYPES R"(, "variables": [], "a\"b": 1})",
+                "a\\\"b: expected one of: "},
+        BadCase{"UnknownKeyWithABackslash", "{" TYPES R"(, "variables": [], "a\\b": 1})",
+                "a\\\\b: expected one of: "},
+        BadCase{"UnknownKeyWithAControlCharacter", "{" TYPES R"(, "variables": [], "a\u001fb": 1})",
+                "a\\u001fb: expected one of: "},
+        BadCase{"KindAboveTheIntRange",
+                R"({"dataTypes": [{"name": "F", "kind": 2147483648}], "variables": []})",
+                "dataTypes[0].kind: expected a whole number from -2147483648 to 2147483647"},
+        BadCase{"KindBelowTheIntRange",
+                R"({"dataTypes": [{"name": "F", "kind": -2147483649}], "variables": []})",
+                "dataTypes[0].kind: expected a whole number from -2147483648 to 2147483647"},
+        BadCase{"DoubleTagWithAnotherMember", "{" TYPES R"(, "variables": [{"name": "A",
+                 "dataType": "F", "properties": {"N:v": {"double": "nan", "x": 1}}}]})",
+                "variables[0].properties[\"N:v\"]: expected true, false, a number"},
+        BadCase{"EmptyVariableName", "{" TYPES R"(, "variables": [{"name": "", "dataType": "F"}]})",
+                "variables[0].name: expected a name that is not empty"},
+        BadCase{"EmptyDataTypeName", R"({"dataTypes": [{"name": "", "kind": 1}], "variables": []})",
+                "dataTypes[0].name: expected a name that is not empty"},
+        BadCase{"EmptyGroup", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
+                 "groups": [""]}]})",
+                "variables[0].groups[0]: expected a name that is not empty"},
         BadCase{"LoneSurrogateInAVariableName",
                 "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
                  {"name": "\udbff"}]})",
@@ -302,6 +362,11 @@ TEST_P(NumberReadTest, ReadsAsTheNearestDouble) {
 }
 
 const std::string kTinyFraction = "0." + std::string(350, '0') + "1";
+// Below the range only once the zeros after the point are counted, or once
+// the digits after it are not.
+const std::string kTinyFractionRaised = "0." + std::string(400, '0') + "1e10";
+const std::string kNegativeTinyFractionRaised = "-" + kTinyFractionRaised;
+const std::string kLongMantissaBelowTheRange = "1." + std::string(500, '0') + "e-400";
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberReadTest,
@@ -322,7 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"RoundingDownToZero", "2.4e-324", 0.0},
         NumberCase{"BelowTheSmallestSubnormal", "1e-400", 0.0},
         NumberCase{"NegativeBelowTheSmallestSubnormal", "-1e-400", -0.0},
-        NumberCase{"FractionOf350ZerosAndAOne", kTinyFraction.c_str(), 0.0}),
+        NumberCase{"FractionOf350ZerosAndAOne", kTinyFraction.c_str(), 0.0},
+        NumberCase{"FractionOf400ZerosRaisedByTen", kTinyFractionRaised.c_str(), 0.0},
+        NumberCase{"NegativeFractionOf400ZerosRaisedByTen", kNegativeTinyFractionRaised.c_str(),
+                   -0.0},
+        NumberCase{"MantissaOf500PlacesBelowTheRange", kLongMantissaBelowTheRange.c_str(), 0.0},
+        NumberCase{"CapitalExponentBelowTheRange", "1E-400", 0.0},
+        NumberCase{"FractionWithAnExponentBelowAnyInteger", "0.1e-99999999999999999999", 0.0}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.label); });
 
 struct RefusedNumber {

@@ -19,18 +19,20 @@ using zu::preview::PropertyValues;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 
-// Laid out by hand, with spellings of numbers and texts of its own, a byte
-// order mark, tabs and a line break of CR LF.
+// Laid out by hand, with spellings of numbers and texts of its own (a data
+// type's name and a NaN's tag among them), a byte order mark, tabs and a line
+// break of CR LF.
 const char kOdd[] =
     "\xEF\xBB\xBF{ \"dataTypes\" : [ {\"name\":\"F\",\"kind\":1E0}, {\"kind\": 11, \"name\": "
     "\"S\"} ],\r\n"
     "\t\"variables\":[\n"
-    "  {\"name\": \"A\",  \"dataType\": \"F\",\n"
+    "  {\"name\": \"A\",  \"dataType\": \"\\u0046\",\n"
     "   \"properties\": {\n"
     "\t\"N:big\": 123456789012345678901234567890,\n"
     "\t\"N:hundred\": 1E2,\n"
     "\t\"N:zero\": -0,\n"
     "\t\"N:tenth\": 0.10000000000000000555,\n"
+    "\t\"N:nan\": { \"double\" : \"nan\" },\n"
     "\t\"N:text\": \"caf\\u00e9 \\/ \\\"q\\\"\"\n"
     "   }\n"
     "  },\n"
@@ -104,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         SaveCase{"EveryMemberTakenOut", [](VariablesDocument& d) { propertiesOf(d, 1).clear(); },
                  "{\"N:a\": 0e100, \"N:b\": 1.7976931348623157e308}", "{}"},
+        SaveCase{"EveryMemberOnItsLineReplacedByANewOne",
+                 [](VariablesDocument& d) {
+                   propertiesOf(d, 0).clear();
+                   propertiesOf(d, 0)["N:new"] = 1.0;
+                 },
+                 "{\n\t\"N:big\": 123456789012345678901234567890,\n\t\"N:hundred\": 1E2,\n"
+                 "\t\"N:zero\": -0,\n\t\"N:tenth\": 0.10000000000000000555,\n"
+                 "\t\"N:nan\": { \"double\" : \"nan\" },\n\t\"N:text\": \"caf\\u00e9 \\/ "
+                 "\\\"q\\\"\"\n   }",
+                 "{\n\t\"N:new\": 1\n   }"},
         SaveCase{"OneTakenOutOneAdded",
                  [](VariablesDocument& d) {
                    propertiesOf(d, 1).erase("N:b");
@@ -159,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"({"A:x":1,"A:y":2,"Logging:LogData":true})"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
 
+TEST(VariablesSaveTest, MemberTakenOutBeforeALineBreakLeavesTheLineBreak) {
+  VariablesDocument document = VariablesFile::parse(
+      fileWith("{\"A:a\": true, \"A:b\": false,\n      \"A:c\": 0.5, \"A:d\": 0.25}"), "l.json");
+  document.variables[0].properties.erase("A:b");
+  EXPECT_EQ(VariablesFile::toJson(document),
+            fileWith("{\"A:a\": true,\n      \"A:c\": 0.5, \"A:d\": 0.25}"));
+}
+
 TEST(VariablesSaveTest, PropertiesAddedToAVariableWithoutThem) {
   const char* const json = R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
   {"name": "A",
@@ -188,6 +208,69 @@ TEST(VariablesSaveTest, ExactNumbersOfAnUntouchedVariableStayAndTheFileStaysWhol
             QByteArray(json).replace(R"("properties": {}})",
                                      R"("properties": {"Logging:LogEvents": true}})"));
 }
+
+// Variables whose groups stand last or are absent, each saved with the group
+// and a setting: a value replaced right where a member is added, and two
+// members added at one place, in a file of more variables than a handful.
+TEST(VariablesSaveTest, GroupAndSettingAddedToEachOfManyVariables) {
+  QByteArray json = R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [)";
+  QByteArray expected = json;
+  for (int index = 0; index < 24; ++index) {
+    const QByteArray head = (index == 0 ? "\n  " : ",\n  ") + QByteArray(R"({"name": "V)") +
+                            QByteArray::number(index) + R"(", "dataType": "F")";
+    json += head + (index % 2 ? R"(, "groups": []})" : "}");
+    expected += head + R"(, "groups": ["Logging"], "properties": {"Logging:LogData": true}})";
+  }
+  json += "\n]}\n";
+  expected += "\n]}\n";
+  VariablesDocument document = VariablesFile::parse(json, "many.json");
+  for (auto& variable : document.variables) {
+    variable.groups = QStringList{"Logging"};
+    variable.properties["Logging:LogData"] = true;
+  }
+  EXPECT_EQ(VariablesFile::toJson(document), expected);
+}
+
+// Changes a save cannot make as edits of values: the document is written anew
+// and reads back as it is.
+struct RewriteCase {
+  const char* label;
+  std::function<void(VariablesDocument&)> change;
+};
+
+void PrintTo(const RewriteCase& rewrite, std::ostream* out) { *out << rewrite.label; }
+
+class ChangeBeyondTheValuesTest : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(ChangeBeyondTheValuesTest, WrittenInThePlainLayoutAndReadsBackAsTheDocument) {
+  VariablesDocument document = odd();
+  GetParam().change(document);
+  const QByteArray saved = VariablesFile::toJson(document);
+  EXPECT_TRUE(saved.startsWith("{\n    \"dataTypes\"")) << saved.constData();
+  EXPECT_TRUE(VariablesFile::parse(saved, "saved").sameAs(document));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeBeyondTheValuesTest,
+    ::testing::Values(
+        RewriteCase{"VariableRenamed", [](VariablesDocument& d) { d.variables[0].name = "A2"; }},
+        RewriteCase{"VariablesSwapped",
+                    [](VariablesDocument& d) { std::swap(d.variables[0], d.variables[1]); }},
+        RewriteCase{"VariableAppended",
+                    [](VariablesDocument& d) {
+                      d.variables.push_back(d.variables[1]);
+                      d.variables.back().name = "C";
+                    }},
+        RewriteCase{"DataTypeKindChanged", [](VariablesDocument& d) { d.dataTypes[1].kind = 12; }},
+        RewriteCase{"DataTypeMadeCustomOnly",
+                    [](VariablesDocument& d) { d.dataTypes[0].customOnly = true; }},
+        RewriteCase{"EnumerationAdded",
+                    [](VariablesDocument& d) {
+                      d.enumerations["Logging:LogFormat"] = QStringList{"Text"};
+                    }}),
+    [](const ::testing::TestParamInfo<RewriteCase>& info) {
+      return std::string(info.param.label);
+    });
 
 TEST(VariablesSaveTest, DocumentWithoutTextIsWrittenInThePlainLayout) {
   VariablesDocument document = odd();
@@ -273,6 +356,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](const QByteArray& right) {
                                        return QByteArray(right).replace("\"kind\": 11",
                                                                         "\"kind\": 12");
+                                     }},
+                      WrongBytesCase{"AnEnumerationAdded",
+                                     [](const QByteArray& right) {
+                                       return QByteArray(right).replace(
+                                           "\"variables\":[",
+                                           "\"enumerations\": {\"E\": [\"x\"]}, \"variables\":[");
                                      }},
                       WrongBytesCase{"Empty", [](const QByteArray&) { return QByteArray(); }}),
     [](const ::testing::TestParamInfo<WrongBytesCase>& info) {
