@@ -10,6 +10,22 @@
 
 namespace zu::preview {
 
+namespace {
+
+// The groups the variable held before keep the text they had, which the
+// file's reader shares among all the variables naming them, rather than a
+// new text for each variable the page saved.
+void keepSpellings(const QStringList& had, QStringList& now) {
+  for (QString& group : now) {
+    const qsizetype index = had.indexOf(group);
+    if (index >= 0) {
+      group = had[index];
+    }
+  }
+}
+
+}  // namespace
+
 QStringList HeadlessApply::run(const PageModule& module, VariablesDocument& document,
                                bool managerTool) {
   const DataTypeTable types(document.dataTypes);
@@ -24,6 +40,7 @@ QStringList HeadlessApply::run(const PageModule& module, VariablesDocument& docu
       page.save(set->holds(VariableRecords::kLoggingGroup));
     }
     VariableRecord saved = VariableRecords::toRecord(variable.name, *set, types);
+    keepSpellings(variable.groups, saved.groups);
     changes << ChangeReport::lines(variable, saved);
     variable = std::move(saved);
   }

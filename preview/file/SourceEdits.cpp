@@ -10,6 +10,9 @@ void SourceEdits::replace(std::size_t begin, std::size_t end, QByteArray text) {
 }
 
 QByteArray SourceEdits::applyTo(const QByteArray& source) {
+  if (edits.empty()) {
+    return source;  // shared, not copied: a large file is held once
+  }
   std::stable_sort(edits.begin(), edits.end(),
                    [](const Edit& one, const Edit& other) { return one.begin < other.begin; });
   qsizetype size = source.size();

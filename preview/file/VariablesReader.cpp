@@ -245,6 +245,7 @@ class Reading {
   void take(std::size_t index, const Json& node) {
     const QString place = element("variables", index);
     VariableRecord variable = readVariable(node, place);
+    shareNames(variable);
     if (names.contains(variable.name)) {
       wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
     }
@@ -271,8 +272,23 @@ class Reading {
   }
 
  private:
+  // The data type and groups as the first variable that named them spelt
+  // them: a plant's many variables name few of them, and hold each once.
+  void shareNames(VariableRecord& variable) {
+    variable.dataType = shared(variable.dataType);
+    for (QString& group : variable.groups) {
+      group = shared(group);
+    }
+  }
+
+  QString shared(const QString& text) {
+    const auto found = spellings.constFind(text);
+    return found != spellings.constEnd() ? *found : *spellings.insert(text);
+  }
+
   const VariablesReader::VariableSink& sink;
   QSet<QString> names;
+  QSet<QString> spellings;
   std::vector<QString> dataTypes;
 };
 

@@ -481,4 +481,32 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// A save or a print of a document read and left as it was is the text it was
+// read from: held once, not copied.
+TEST(VariablesFileTest, UnchangedDocumentWritesTheTextItWasReadFromWithoutACopy) {
+  const VariablesDocument document = VariablesFile::parse(kGood, "good.json");
+  const QByteArray json = VariablesFile::toJson(document);
+  EXPECT_EQ(json, QByteArray(kGood));
+  EXPECT_TRUE(json.isSharedWith(document.source));
+}
+
+// A data type or group that many variables name is held once for them all.
+TEST(VariablesFileTest, DataTypeAndGroupNamedByManyVariablesAreHeldOnce) {
+  const VariablesDocument document = VariablesFile::parse(R"({
+    "dataTypes": [{"name": "Float64", "kind": 1}],
+    "variables": [
+      {"name": "A", "dataType": "Float64", "groups": ["Logging", "Alarms"]},
+      {"name": "B", "dataType": "Float64", "groups": ["Alarms", "Logging"]}
+    ]
+  })",
+                                                          "shared.json");
+  const auto& first = document.variables[0];
+  const auto& second = document.variables[1];
+  EXPECT_EQ(second.dataType, "Float64");
+  EXPECT_TRUE(first.dataType.isSharedWith(second.dataType));
+  EXPECT_EQ(second.groups, (QStringList{"Alarms", "Logging"}));
+  EXPECT_TRUE(first.groups[0].isSharedWith(second.groups[1]));
+  EXPECT_TRUE(first.groups[1].isSharedWith(second.groups[0]));
+}
+
 }  // namespace
