@@ -40,12 +40,18 @@ Json propertyValue(const PropertyValue& value, Allocator& allocator) {
   return tagged;
 }
 
-Json textsValue(const QStringList& texts, Allocator& allocator) {
+// An array of one entry per item, as make builds it.
+template <typename Items, typename Make>
+Json arrayOf(const Items& items, Make make, Allocator& allocator) {
   Json result(rapidjson::kArrayType);
-  for (const QString& text : texts) {
-    result.PushBack(textValue(text, allocator), allocator);
+  for (const auto& item : items) {
+    result.PushBack(make(item, allocator), allocator);
   }
   return result;
+}
+
+Json textsValue(const QStringList& texts, Allocator& allocator) {
+  return arrayOf(texts, textValue, allocator);
 }
 
 Json propertiesValue(const PropertyValues& values, Allocator& allocator) {
@@ -53,16 +59,6 @@ Json propertiesValue(const PropertyValues& values, Allocator& allocator) {
   for (const auto& [name, value] : values) {
     result.AddMember(textValue(fromEightBit(name), allocator), propertyValue(value, allocator),
                      allocator);
-  }
-  return result;
-}
-
-// An array of one entry per item, as make builds it.
-template <typename Item, typename Make>
-Json arrayOf(const std::vector<Item>& items, Make make, Allocator& allocator) {
-  Json result(rapidjson::kArrayType);
-  for (const Item& item : items) {
-    result.PushBack(make(item, allocator), allocator);
   }
   return result;
 }
