@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -7,11 +9,14 @@
 
 namespace zu::testing {
 
-// A variables file in a folder of its own: a numeric, a string, a custom-kind
-// and a custom-only variable, and one with a value JSON has no number for.
 // Writes the whole file at path; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// The status of the file at path; a failed stat fails the test.
+struct stat statusOf(const QString& path);
+
+// A variables file in a folder of its own: a numeric, a string, a custom-kind
+// and a custom-only variable, and one with a value JSON has no number for.
 class VariablesFixture {
  public:
   VariablesFixture();
