@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "preview/file/VariablesFile.h"
+
 namespace zu::testing {
 
 namespace {
@@ -74,6 +76,12 @@ QJsonObject VariablesFixture::variableIn(const QJsonObject& top, const QString& 
     }
   }
   return QJsonObject();
+}
+
+zu::preview::VariablesDocument editedDocument(const VariablesFixture& file) {
+  QByteArray bytes = file.original();
+  bytes.replace("\"Logging:ValueRes\": 0.1", "\"Logging:ValueRes\": 0.5");
+  return zu::preview::VariablesFile::parse(bytes, file.path());
 }
 
 }  // namespace zu::testing

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "preview/file/VariablesDocument.h"
+
 namespace zu::testing {
 
 // Writes the whole file at path; false when it cannot be written.
@@ -36,5 +38,8 @@ class VariablesFixture {
   QTemporaryDir dir;
   QByteArray originalBytes;
 };
+
+// The fixture's variables with one setting changed: what a save writes.
+zu::preview::VariablesDocument editedDocument(const VariablesFixture& file);
 
 }  // namespace zu::testing
