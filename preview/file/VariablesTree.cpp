@@ -8,6 +8,7 @@
 
 #include "preview/file/HostText.h"
 #include "preview/file/PreviewError.h"
+#include "preview/file/ValueText.h"
 
 namespace zu::preview {
 
@@ -34,9 +35,9 @@ Json propertyValue(const PropertyValue& value, Allocator& allocator) {
   if (std::isfinite(number)) {
     return Json(number);
   }
-  const char* spelled = std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf";
   Json tagged(rapidjson::kObjectType);
-  tagged.AddMember(rapidjson::StringRef(kDoubleKey), rapidjson::StringRef(spelled), allocator);
+  tagged.AddMember(rapidjson::StringRef(kDoubleKey),
+                   textValue(ValueText::ofDouble(number), allocator), allocator);
   return tagged;
 }
 
