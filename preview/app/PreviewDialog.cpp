@@ -445,7 +445,12 @@ void PreviewDialog::showPendingState() {
   keepFocusOffDisabled(resetButton, resettable);
   applyButton->setEnabled(any);
   resetButton->setEnabled(resettable);
-  ButtonTabOrder::place(changesView, buttons, variableList);
+  // From the last button Tab goes on as the column on the left stands: the
+  // filter, its toggle, the list, then the variable's settings beside it.
+  ButtonTabOrder::place(changesView, buttons, filterField);
+  QWidget::setTabOrder(filterField, pendingOnlyBox);
+  QWidget::setTabOrder(pendingOnlyBox, variableList);
+  QWidget::setTabOrder(variableList, dataTypeSelector);
 }
 
 void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {

@@ -1319,7 +1319,8 @@ TEST_F(UserPathsTest, PageIsDisabledWhileTheGroupIsNotKept) {
 }
 
 // From the Changes view Tab visits every enabled button in the order they
-// stand on screen, then goes back to the list of variables.
+// stand on screen, then the column of the filter and the list of variables
+// from the top, then the variable's data type.
 class TabToButtonsTest : public UserPathsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TabToButtonsTest, TabVisitsTheEnabledButtonsInScreenOrder) {
@@ -1339,14 +1340,20 @@ TEST_P(TabToButtonsTest, TabVisitsTheEnabledButtonsInScreenOrder) {
   std::sort(onScreen.begin(), onScreen.end(),
             [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
 
+  // After the buttons, the column above the list top to bottom, then the
+  // variable's own settings beside it.
+  std::vector<QWidget*> expected = onScreen;
+  expected.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("variableFilter")));
+  expected.push_back(dialog->findChild<QCheckBox*>(QStringLiteral("pendingOnly")));
+  expected.push_back(dialog->findChild<QListView*>(QStringLiteral("variables")));
+  expected.push_back(dialog->findChild<QComboBox*>(QStringLiteral("dataType")));
+
   dialog->findChild<ChangesView*>()->setFocus();
   std::vector<QWidget*> visited;
-  for (int step = 0; step < 20 && visited.size() < onScreen.size() + 1; ++step) {
+  for (int step = 0; step < 20 && visited.size() < expected.size(); ++step) {
     tab();
     visited.push_back(focused());
   }
-  std::vector<QWidget*> expected = onScreen;
-  expected.push_back(dialog->findChild<QListView*>(QStringLiteral("variables")));
   std::vector<std::string> names;
   for (QWidget* each : visited) {
     auto* pushButton = qobject_cast<QPushButton*>(each);
