@@ -170,6 +170,16 @@ void sizeArgs(benchmark::internal::Benchmark* benchmark) {
   }
 }
 
+// The dialog over the plant of the benchmark's size, or none where the
+// module did not load (the benchmark then has failed).
+std::unique_ptr<OpenDialog> openDialog(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return nullptr;
+  }
+  return std::make_unique<OpenDialog>(*loaded, state.range(0));
+}
+
 // From the document read to the dialog's first complete paint.
 void BM_PreviewDialogOpen(benchmark::State& state) {
   const PageModule* loaded = zu::bench::previewModule(state);
@@ -196,14 +206,13 @@ BENCHMARK(BM_PreviewDialogOpen)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
 
 // A first visit of a variable: its page built, loaded, tracked and shown.
 void BM_PreviewDialogVisit(benchmark::State& state) {
-  const PageModule* loaded = zu::bench::previewModule(state);
-  if (loaded == nullptr) {
+  const std::unique_ptr<OpenDialog> open = openDialog(state);
+  if (!open) {
     return;
   }
-  OpenDialog open(*loaded, state.range(0));
   std::int64_t step = 1;
   for (auto _ : state) {
-    open.dialog.selectVariable(OpenDialog::numericAt(step++, state.range(0)));
+    open->dialog.selectVariable(OpenDialog::numericAt(step++, state.range(0)));
     zu::bench::settle();
   }
 }
@@ -212,13 +221,12 @@ BENCHMARK(BM_PreviewDialogVisit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond)
 // One click on the page on show: the scratch save, the differences, the row
 // in the Changes view and the mark in the list.
 void BM_PreviewDialogEdit(benchmark::State& state) {
-  const PageModule* loaded = zu::bench::previewModule(state);
-  if (loaded == nullptr) {
+  const std::unique_ptr<OpenDialog> open = openDialog(state);
+  if (!open) {
     return;
   }
-  OpenDialog open(*loaded, state.range(0));
-  open.dialog.selectVariable(OpenDialog::numericAt(1, state.range(0)));
-  QCheckBox* box = open.eventsBox();
+  open->dialog.selectVariable(OpenDialog::numericAt(1, state.range(0)));
+  QCheckBox* box = open->eventsBox();
   if (box == nullptr) {
     fail(state, "no Log Alarms && Events on the page");
     return;
@@ -233,12 +241,11 @@ BENCHMARK(BM_PreviewDialogEdit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
 // A key typed into the filter above the list: the list narrowed to the
 // names that hold the text, then widened again as the key is taken back.
 void BM_PreviewDialogFilter(benchmark::State& state) {
-  const PageModule* loaded = zu::bench::previewModule(state);
-  if (loaded == nullptr) {
+  const std::unique_ptr<OpenDialog> open = openDialog(state);
+  if (!open) {
     return;
   }
-  OpenDialog open(*loaded, state.range(0));
-  auto* field = open.dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  auto* field = open->dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
   const char* const typed[] = {"Tag7", "Tag"};
   int next = 0;
   for (auto _ : state) {
@@ -328,6 +335,24 @@ double heapMiB() {
   return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
 }
 
+// What the document read from the file holds on the heap, against the
+// file's size: the share of the headless runs' peak that is the variables
+// themselves, and the text the document keeps to write in its order.
+void BM_PreviewDocumentMemory(benchmark::State& state) {
+  const QString path = Plant::file(state.range(0));
+  const double fileMiB = static_cast<double>(QFileInfo(path).size()) / kMiB;
+  for (auto _ : state) {
+    const double before = heapMiB();
+    const VariablesDocument document = zu::preview::VariablesFile::read(path);
+    const double held = heapMiB() - before;
+    state.counters["document_MiB"] = held;
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["per_file"] = held / fileMiB;
+    state.counters["source_MiB"] = static_cast<double>(document.source.size()) / kMiB;
+  }
+}
+BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // 10,000 first visits, without changes of the user's: the heap after them
 // against the heap after the open, and the changes the pages made on their
 // own at load, which are kept.
@@ -357,24 +382,6 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-// What the document read from the file holds on the heap, against the
-// file's size: the share of the headless runs' peak that is the variables
-// themselves, and the text the document keeps to write in its order.
-void BM_PreviewDocumentMemory(benchmark::State& state) {
-  const QString path = Plant::file(state.range(0));
-  const double fileMiB = static_cast<double>(QFileInfo(path).size()) / kMiB;
-  for (auto _ : state) {
-    const double before = heapMiB();
-    const VariablesDocument document = zu::preview::VariablesFile::read(path);
-    const double held = heapMiB() - before;
-    state.counters["document_MiB"] = held;
-    state.counters["file_MiB"] = fileMiB;
-    state.counters["per_file"] = held / fileMiB;
-    state.counters["source_MiB"] = static_cast<double>(document.source.size()) / kMiB;
-  }
-}
-BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 BENCHMARK(BM_PreviewDialogMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "preview/file/HostText.h"
 #include "preview/file/PreviewError.h"
+#include "preview/file/ValueText.h"
 
 namespace zu::preview {
 
@@ -34,18 +35,24 @@ Json propertyValue(const PropertyValue& value, Allocator& allocator) {
   if (std::isfinite(number)) {
     return Json(number);
   }
-  const char* spelled = std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf";
   Json tagged(rapidjson::kObjectType);
-  tagged.AddMember(rapidjson::StringRef(kDoubleKey), rapidjson::StringRef(spelled), allocator);
+  tagged.AddMember(rapidjson::StringRef(kDoubleKey),
+                   textValue(ValueText::ofDouble(number), allocator), allocator);
   return tagged;
 }
 
-Json textsValue(const QStringList& texts, Allocator& allocator) {
+// An array of one entry per item, as make builds it.
+template <typename Items, typename Make>
+Json arrayOf(const Items& items, Make make, Allocator& allocator) {
   Json result(rapidjson::kArrayType);
-  for (const QString& text : texts) {
-    result.PushBack(textValue(text, allocator), allocator);
+  for (const auto& item : items) {
+    result.PushBack(make(item, allocator), allocator);
   }
   return result;
+}
+
+Json textsValue(const QStringList& texts, Allocator& allocator) {
+  return arrayOf(texts, textValue, allocator);
 }
 
 Json propertiesValue(const PropertyValues& values, Allocator& allocator) {
@@ -53,16 +60,6 @@ Json propertiesValue(const PropertyValues& values, Allocator& allocator) {
   for (const auto& [name, value] : values) {
     result.AddMember(textValue(fromEightBit(name), allocator), propertyValue(value, allocator),
                      allocator);
-  }
-  return result;
-}
-
-// An array of one entry per item, as make builds it.
-template <typename Item, typename Make>
-Json arrayOf(const std::vector<Item>& items, Make make, Allocator& allocator) {
-  Json result(rapidjson::kArrayType);
-  for (const Item& item : items) {
-    result.PushBack(make(item, allocator), allocator);
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/page/PageHarness.h"
+#include "tests/page/TypeOfKind.h"
 #include "tests/support/FakeDialogEvent.h"
 
 namespace {
@@ -21,15 +22,7 @@ using zu::testing::PageHarness;
 using zu::testing::PageTree;
 using zu::testing::saveCalls;
 using zu::testing::Shown;
-
-struct TypeOfKind {
-  int kind;
-  bool customOnly;
-};
-
-void PrintTo(const TypeOfKind& type, std::ostream* out) {
-  *out << "kind " << type.kind << (type.customOnly ? " custom only" : "");
-}
+using zu::testing::TypeOfKind;
 
 class EventTest : public ::testing::Test {
  protected:

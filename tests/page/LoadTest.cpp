@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/page/BuiltPageTest.h"
+#include "tests/page/TypeOfKind.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using zu::testing::loadCalls;
 using zu::testing::PageHarness;
 using zu::testing::PageTree;
 using zu::testing::Shown;
+using zu::testing::TypeOfKind;
 
 struct SelectionCase {
   int kind;
@@ -155,16 +157,7 @@ INSTANTIATE_TEST_SUITE_P(LogData, CustomPaneLoadTest, ::testing::Bool());
 
 // A variable whose type shows the custom pane still has its "Logging:LogEvents":
 // the check box shows it, and saving writes back what is stored.
-struct CustomKind {
-  int kind;
-  bool customOnly;
-};
-
-void PrintTo(const CustomKind& row, std::ostream* out) {
-  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "");
-}
-
-using CustomKindLogEventsTest = BuiltPageTest<std::tuple<CustomKind, Stored>>;
+using CustomKindLogEventsTest = BuiltPageTest<std::tuple<TypeOfKind, Stored>>;
 
 TEST_P(CustomKindLogEventsTest, LoadShowsAndSaveKeepsTheStoredValue) {
   const auto& [type, stored] = GetParam();
@@ -188,8 +181,8 @@ TEST_P(CustomKindLogEventsTest, LoadShowsAndSaveKeepsTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     StoredValues, CustomKindLogEventsTest,
-    ::testing::Combine(::testing::Values(CustomKind{0, false}, CustomKind{12, false},
-                                         CustomKind{1, true}),
+    ::testing::Combine(::testing::Values(TypeOfKind{0, false}, TypeOfKind{12, false},
+                                         TypeOfKind{1, true}),
                        ::testing::Values(Stored{false}, Stored{true}, Stored{})));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/page/BuiltPageTest.h"
+#include "tests/page/TypeOfKind.h"
 
 namespace {
 
@@ -16,17 +17,9 @@ using zu::testing::BuiltPageTest;
 using zu::testing::PageTree;
 using zu::testing::saveCalls;
 using zu::testing::Shown;
+using zu::testing::TypeOfKind;
 
-struct ShownType {
-  int kind;
-  bool customOnly;
-};
-
-void PrintTo(const ShownType& row, std::ostream* out) {
-  *out << "kind " << row.kind << (row.customOnly ? " custom only" : "");
-}
-
-using SaveDisabledTest = BuiltPageTest<ShownType>;
+using SaveDisabledTest = BuiltPageTest<TypeOfKind>;
 
 TEST_P(SaveDisabledTest, OnlyRemovesTheCatalogsGroup) {
   harness.loadKind(GetParam().kind, GetParam().customOnly);
@@ -40,8 +33,8 @@ TEST_P(SaveDisabledTest, OnlyRemovesTheCatalogsGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, SaveDisabledTest,
-                         ::testing::Values(ShownType{0, false}, ShownType{1, false},
-                                           ShownType{11, false}, ShownType{1, true}));
+                         ::testing::Values(TypeOfKind{0, false}, TypeOfKind{1, false},
+                                           TypeOfKind{11, false}, TypeOfKind{1, true}));
 
 struct EnabledCase {
   int kind;

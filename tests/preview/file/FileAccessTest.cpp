@@ -17,13 +17,8 @@ namespace {
 
 using zu::preview::FileAccess;
 using zu::preview::PreviewError;
+using zu::testing::statusOf;
 using zu::testing::writeFile;
-
-struct stat statusOf(const QString& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
-  return status;
-}
 
 // A file of size bytes read with a limit of limit bytes.
 struct LimitCase {

@@ -40,6 +40,7 @@ using zu::preview::OutputFile;
 using zu::preview::PreviewError;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::editedDocument;
 using zu::testing::HeldLock;
 using zu::testing::VariablesFixture;
 
@@ -74,13 +75,6 @@ QList<QByteArray> entriesOf(const QString& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// The fixture's variables with one setting changed: what a save writes.
-VariablesDocument editedDocument(const VariablesFixture& file) {
-  QByteArray bytes = file.original();
-  bytes.replace("\"Logging:ValueRes\": 0.1", "\"Logging:ValueRes\": 0.5");
-  return VariablesFile::parse(bytes, file.path());
 }
 
 QByteArray theirVersion(const VariablesFixture& file) {

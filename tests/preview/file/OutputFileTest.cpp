@@ -18,15 +18,9 @@ namespace {
 using zu::preview::OutputFile;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::editedDocument;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
-
-// The fixture's variables with one setting changed: what a save writes.
-VariablesDocument editedDocument(const VariablesFixture& file) {
-  QByteArray bytes = file.original();
-  bytes.replace("\"Logging:ValueRes\": 0.1", "\"Logging:ValueRes\": 0.5");
-  return VariablesFile::parse(bytes, file.path());
-}
 
 // The fixture's variables as someone else leaves them: another setting
 // changed, in a file of the same size or a longer one.

@@ -18,13 +18,8 @@ namespace {
 using zu::preview::OutputFile;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::statusOf;
 using zu::testing::VariablesFixture;
-
-struct stat statusOf(const QString& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
-  return status;
-}
 
 // The fixture's variables with one setting of the same length changed, written
 // into the same file. Some milliseconds after the fixture was made: the file

@@ -1,8 +1,12 @@
 #include "tests/preview/support/VariablesFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include "preview/file/VariablesFile.h"
 
 namespace zu::testing {
 
@@ -37,6 +41,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+struct stat statusOf(const QString& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+  return status;
+}
+
 VariablesFixture::VariablesFixture() { replace(kVariables); }
 
 void VariablesFixture::replace(const QByteArray& bytes) {
@@ -66,6 +76,12 @@ QJsonObject VariablesFixture::variableIn(const QJsonObject& top, const QString& 
     }
   }
   return QJsonObject();
+}
+
+zu::preview::VariablesDocument editedDocument(const VariablesFixture& file) {
+  QByteArray bytes = file.original();
+  bytes.replace("\"Logging:ValueRes\": 0.1", "\"Logging:ValueRes\": 0.5");
+  return zu::preview::VariablesFile::parse(bytes, file.path());
 }
 
 }  // namespace zu::testing

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 
+#include "preview/file/VariablesDocument.h"
+
 namespace zu::testing {
 
-// A variables file in a folder of its own: a numeric, a string, a custom-kind
-// and a custom-only variable, and one with a value JSON has no number for.
 // Writes the whole file at path; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// The status of the file at path; a failed stat fails the test.
+struct stat statusOf(const QString& path);
+
+// A variables file in a folder of its own: a numeric, a string, a custom-kind
+// and a custom-only variable, and one with a value JSON has no number for.
 class VariablesFixture {
  public:
   VariablesFixture();
@@ -31,5 +38,8 @@ class VariablesFixture {
   QTemporaryDir dir;
   QByteArray originalBytes;
 };
+
+// The fixture's variables with one setting changed: what a save writes.
+zu::preview::VariablesDocument editedDocument(const VariablesFixture& file);
 
 }  // namespace zu::testing
