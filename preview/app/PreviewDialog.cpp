@@ -371,7 +371,7 @@ void PreviewDialog::pressOk() {
 
 void PreviewDialog::reject() {
   guarded([this] { updateChanges(); });
-  if (userChangesPending()) {
+  if (pending.anyByUser()) {
     const QMessageBox::StandardButton answer = askDiscard();
     if (answer == QMessageBox::Save) {
       guarded([this] {
@@ -438,7 +438,8 @@ void PreviewDialog::refreshChanges() {
 
 void PreviewDialog::showPendingState() {
   const bool any = !pending.empty();
-  const bool resettable = current >= 0 && userChangesPending(current);
+  // Reset would change what the user sees only where the user changed something.
+  const bool resettable = pending.byUser(current);
   QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
   QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
   keepFocusOffDisabled(applyButton, any);
@@ -460,16 +461,6 @@ void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
 }
 
 std::vector<PropertyChange> PreviewDialog::pendingChanges() const { return pending.changes(); }
-
-bool PreviewDialog::userChangesPending() const { return pending.anyByUser(); }
-
-// Reset would change what the user sees only where the user changed something.
-bool PreviewDialog::userChangesPending(int index) const {
-  const PendingVariables::Entry* entry = pending.find(index);
-  return entry != nullptr &&
-         std::any_of(entry->changes.begin(), entry->changes.end(),
-                     [](const PropertyChange& change) { return !change.byPage; });
-}
 
 std::map<int, VariableRecord> PreviewDialog::takeInPending() {
   if (shown) {

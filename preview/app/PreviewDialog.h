@@ -114,14 +114,11 @@ class PreviewDialog : public QDialog {
   // The focus off a button about to be disabled, onto OK, before Qt would
   // hand it on to the next button in the chain.
   void keepFocusOffDisabled(QWidget* button, bool enabled);
-  bool userChangesPending() const;
   // The pending changes, with the page on show saved, in the stored
   // variables; the ones they replace, to put back when the write fails.
   std::map<int, VariableRecord> takeInPending();
   void putBack(std::map<int, VariableRecord> replaced);
   void takeSaved();
-  // Whether the variable has changes of the user's pending, not only the page's own.
-  bool userChangesPending(int index) const;
   void fitOnScreen();
   void showStatus(const QString& text);
   // Runs a page operation for a button or a selector, where an exception

@@ -4,6 +4,15 @@
 
 namespace zu::preview {
 
+namespace {
+
+bool hasUserChange(const PendingVariables::Entry& entry) {
+  return std::any_of(entry.changes.begin(), entry.changes.end(),
+                     [](const PropertyChange& change) { return !change.byPage; });
+}
+
+}  // namespace
+
 void PendingVariables::put(int variable, Entry entry) {
   if (entry.changes.empty()) {
     entries.erase(variable);
@@ -26,11 +35,13 @@ std::vector<PropertyChange> PendingVariables::changes() const {
 }
 
 bool PendingVariables::anyByUser() const {
-  return std::any_of(entries.begin(), entries.end(), [](const auto& one) {
-    const std::vector<PropertyChange>& changes = one.second.changes;
-    return std::any_of(changes.begin(), changes.end(),
-                       [](const PropertyChange& change) { return !change.byPage; });
-  });
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const auto& one) { return hasUserChange(one.second); });
+}
+
+bool PendingVariables::byUser(int variable) const {
+  const Entry* entry = find(variable);
+  return entry != nullptr && hasUserChange(*entry);
 }
 
 }  // namespace zu::preview

@@ -32,6 +32,8 @@ class PendingVariables {
   std::vector<PropertyChange> changes() const;
   // Whether any change is the user's rather than the page's own at load.
   bool anyByUser() const;
+  // The same for one variable: false for one with nothing pending.
+  bool byUser(int variable) const;
 
  private:
   std::map<int, Entry> entries;

@@ -24,18 +24,15 @@
 #include <functional>
 #include <ostream>
 
+#include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using zu::testing::ProgramRun;
+using zu::testing::runProgram;
 using zu::testing::VariablesFixture;
-
-struct Outcome {
-  int exitStatus = -1;
-  QString out;
-  QString err;
-};
 
 // What the preview runs under besides the test's own powers and limits.
 enum class Limit {
@@ -56,8 +53,8 @@ enum class Limit {
 };
 
 // Runs the preview offscreen. standardOutput: a file its standard output goes to.
-Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
-                   const QString& standardOutput = QString()) {
+ProgramRun runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
+                      const QString& standardOutput = QString()) {
   QString program = QStringLiteral(LOGGING_PREVIEW_PATH);
   QStringList all = QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
   if (limit == Limit::kNoPermissionOverride && geteuid() == 0) {
@@ -76,29 +73,20 @@ Outcome runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
     all = QStringList{"-c", R"(trap - XFSZ; ulimit -f 0; exec "$0" "$@")", program} + all;
     program = QStringLiteral("/bin/sh");
   }
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  if (limit == Limit::kNoDisplay) {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-      environment.remove(name);
-    }
-  }
-  process.setProcessEnvironment(environment);
-  if (!standardOutput.isEmpty()) {
-    process.setStandardOutputFile(standardOutput);
-  }
-  process.start(program, all);
-  process.waitForFinished(60000);
-  Outcome run;
-  run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  return runProgram(
+      program, all,
+      [limit](QProcessEnvironment& environment) {
+        if (limit == Limit::kNoDisplay) {
+          for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(name);
+          }
+        }
+      },
+      standardOutput);
 }
 
 // The preview's own line about the failure: the one it starts with its name.
-QString failureLine(const Outcome& run) {
+QString failureLine(const ProgramRun& run) {
   const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
   QStringList own = lines.filter(QRegularExpression("^logging-page-preview: "));
   return own.isEmpty() ? QString() : own.last();
@@ -126,7 +114,7 @@ TEST_P(BadFileTest, ClearMessageNonZeroExitAndTheFileUntouched) {
   const QByteArray before = file.current();
   const QStringList filesBefore = QDir(file.folder()).entryList(QDir::Files);
 
-  const Outcome run =
+  const ProgramRun run =
       runPreview(QStringList{"--variables", file.path(), "--apply"} + extra, GetParam().limit);
 
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
@@ -208,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreviewProcessTest, MissingFileIsAClearMessage) {
   const QString missing = QDir::temp().filePath("logging-preview-no-such-file.json");
-  const Outcome run = runPreview({"--variables", missing, "--apply"});
+  const ProgramRun run = runPreview({"--variables", missing, "--apply"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_THAT(failureLine(run).toStdString(),
               HasSubstr((missing + ": cannot read: ").toStdString()));
@@ -242,7 +230,7 @@ void expectInputRefusedAtOnce(const QString& input, const QString& message,
                               const char* option = "--variables", Limit limit = Limit::kNone) {
   QElapsedTimer clock;
   clock.start();
-  const Outcome run = runPreview({option, input, "--print"}, limit);
+  const ProgramRun run = runPreview({option, input, "--print"}, limit);
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr((input + ": " + message).toStdString()));
@@ -306,7 +294,7 @@ TEST_P(SpecialInputTest, RefusedAtOnceAsTheTranslation) {
 TEST_P(SpecialInputTest, RefusedAtOnceAsTheModule) {
   QElapsedTimer clock;
   clock.start();
-  const Outcome run = runPreview({"--variables", file.path(), "--apply", "--module", special});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply", "--module", special});
   EXPECT_LT(clock.elapsed(), 10000);
   EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();
   EXPECT_THAT(
@@ -321,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, SpecialInputTest, ::testing::ValuesIn(kSpecial
 using SpecialOutputTest = SpecialFileTest;
 
 TEST_P(SpecialOutputTest, RefusedAndLeftInPlace) {
-  const Outcome run = runPreview({"--variables", file.path(), "--output", special, "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--output", special, "--apply"});
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(),
               HasSubstr((special + ": cannot write: not a regular file").toStdString()));
@@ -401,11 +389,11 @@ TEST(PreviewProcessTest, FileOf20MiBIsReadWrittenBackAndReadAgain) {
   VariablesFixture file;
   const QByteArray note(20 * 1024 * 1024, 'n');
   file.replace(QByteArray(file.original()).replace(R"("kept as it is")", '"' + note + '"'));
-  const Outcome apply = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun apply = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(apply.exitStatus, 0) << apply.err.toStdString();
   EXPECT_GT(QFileInfo(file.path()).size(), note.size());
   EXPECT_NE(file.current(), file.original()) << "the apply changed nothing";
-  const Outcome print = runPreview({"--variables", file.path(), "--print"}, Limit::kNone);
+  const ProgramRun print = runPreview({"--variables", file.path(), "--print"}, Limit::kNone);
   ASSERT_EQ(print.exitStatus, 0) << print.err.toStdString();
   EXPECT_EQ(QJsonDocument::fromJson(print.out.toUtf8())
                 .object()
@@ -427,7 +415,7 @@ TEST(PreviewProcessTest, OutputThroughALinkReplacesTheFileItNames) {
   const QString link = QDir(file.folder()).filePath("link.json");
   ASSERT_TRUE(QFile::copy(file.path(), target));
   ASSERT_TRUE(QFile::link(target, link));
-  const Outcome run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(entryType(link), static_cast<mode_t>(S_IFLNK));
   QFile written(target);
@@ -462,7 +450,7 @@ TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
   struct stat before {};
   ::stat(path, &before);
 
-  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   ASSERT_NE(file.current(), file.original()) << "the apply changed nothing";
   struct stat after {};
@@ -496,7 +484,7 @@ TEST(PreviewProcessTest, ApplyThatChangesNothingLeavesTheFileAlone) {
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.setFileTime(longAgo, QFileDevice::FileModificationTime));
   }
-  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(file.current(), file.original());
   EXPECT_EQ(QFileInfo(file.path()).lastModified(), longAgo);
@@ -505,7 +493,7 @@ TEST(PreviewProcessTest, ApplyThatChangesNothingLeavesTheFileAlone) {
 TEST(PreviewProcessTest, FailedScreenshotWriteIsExitOneAndLeavesNoFile) {
   VariablesFixture file;
   const QString shots = QDir(file.folder()).filePath("shots");
-  const Outcome run =
+  const ProgramRun run =
       runPreview({"--variables", file.path(), "--screenshot", shots}, Limit::kNoFileSize);
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(),
@@ -521,7 +509,7 @@ TEST(PreviewProcessTest, ScreenshotReplacesAPlantedLinkAndNotTheFileItNames) {
   ASSERT_TRUE(QDir().mkdir(shots));
   const QString shot = QDir(shots).filePath("01-Tank.Level.png");
   ASSERT_TRUE(QFile::link(file.path(), shot));
-  const Outcome run = runPreview({"--variables", file.path(), "--screenshot", shots});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--screenshot", shots});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(file.current(), file.original());
   EXPECT_EQ(entryType(shot), static_cast<mode_t>(S_IFREG));
@@ -540,7 +528,7 @@ class ModuleFailureTest : public ::testing::TestWithParam<ModuleCase> {};
 
 TEST_P(ModuleFailureTest, OneLineAndExitStatusTwo) {
   VariablesFixture file;
-  const Outcome run =
+  const ProgramRun run =
       runPreview({"--variables", file.path(), "--apply", "--module", GetParam().module});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr(GetParam().message));
@@ -556,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreviewProcessTest, ApplyWritesWhatPrintShowsAndEveryPageSaved) {
   VariablesFixture file;
-  const Outcome run = runPreview({"--variables", file.path(), "--apply", "--print"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply", "--print"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QJsonObject printed = QJsonDocument::fromJson(run.out.toUtf8()).object();
   EXPECT_EQ(printed, file.read());
@@ -573,7 +561,7 @@ TEST(PreviewProcessTest, ApplyWritesWhatPrintShowsAndEveryPageSaved) {
 TEST(PreviewProcessTest, OutputOptionLeavesTheVariablesFileAlone) {
   VariablesFixture file;
   const QString output = QDir(file.folder()).filePath("out.json");
-  const Outcome run = runPreview({"--variables", file.path(), "--output", output, "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--output", output, "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(file.current(), file.original());
   EXPECT_TRUE(QFile::exists(output));
@@ -583,7 +571,7 @@ TEST(PreviewProcessTest, OutputOptionLeavesTheVariablesFileAlone) {
 TEST(PreviewProcessTest, ScreenshotOfTheDialogForEachVariable) {
   VariablesFixture file;
   const QString shots = QDir(file.folder()).filePath("shots");
-  const Outcome run = runPreview({"--variables", file.path(), "--screenshot", shots});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--screenshot", shots});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QStringList names = QDir(shots).entryList({"*.png"}, QDir::Files, QDir::Name);
   EXPECT_EQ(names, (QStringList{"01-Tank.Level.png", "02-Batch.Comment.png", "03-Recipe.Header.png",
@@ -615,7 +603,7 @@ TEST_P(TranslationTest, TranslatorIsInPlaceBeforeThePageIsMade) {
   if (*GetParam().translation != '\0') {
     arguments << "--translation" << GetParam().translation;
   }
-  const Outcome run = runPreview(arguments);
+  const ProgramRun run = runPreview(arguments);
   EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err.toStdString();
   EXPECT_THAT(run.err.toStdString(), HasSubstr(GetParam().message));
 }
@@ -637,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(PreviewProcessTest, EmbeddedSampleHasEveryKindOfVariable) {
-  const Outcome run = runPreview({"--print"});
+  const ProgramRun run = runPreview({"--print"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QJsonObject sample = QJsonDocument::fromJson(run.out.toUtf8()).object();
   std::map<QString, QJsonObject> types;
@@ -668,7 +656,7 @@ class UsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageTest, RefusedWithTheUsageAndAStatusOfItsOwn) {
   VariablesFixture file;
-  const Outcome run = runPreview(GetParam().arguments(file));
+  const ProgramRun run = runPreview(GetParam().arguments(file));
   EXPECT_EQ(run.exitStatus, 64) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr(GetParam().message));
   EXPECT_THAT(run.err.toStdString(), HasSubstr("Usage: "));
@@ -731,7 +719,7 @@ class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 // Whatever opens no window runs where there is no display at all.
 TEST_P(NoDisplayTest, RunsWithoutAWindowAsWithOne) {
   VariablesFixture file;
-  const Outcome run = runPreview(GetParam().arguments(file), Limit::kNoDisplay);
+  const ProgramRun run = runPreview(GetParam().arguments(file), Limit::kNoDisplay);
   EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err.toStdString();
   EXPECT_THAT((run.out + run.err).toStdString(), HasSubstr(GetParam().said));
 }
@@ -776,7 +764,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // As help2man reads it: the program's name and the project's version.
 TEST(PreviewProcessTest, VersionIsTheNameAndTheProjectsVersionOnOneLine) {
-  const Outcome run = runPreview({"--version"});
+  const ProgramRun run = runPreview({"--version"});
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(run.out.toStdString(), "logging-page-preview " LOGGING_PROJECT_VERSION "\n");
 }
@@ -802,7 +790,7 @@ constexpr ExitStatusCase kExitStatuses[] = {
 class ExitStatusTest : public ::testing::TestWithParam<ExitStatusCase> {};
 
 TEST_P(ExitStatusTest, ListedUnderExitStatusInTheHelp) {
-  const Outcome run = runPreview({"--help"});
+  const ProgramRun run = runPreview({"--help"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QString statuses = run.out.section("Exit status:\n", 1).section("\n\n", 0, 0);
   EXPECT_THAT(statuses.split('\n'),
@@ -833,7 +821,7 @@ TEST_P(ExitStatusTest, ListedUnderExitStatusInTheManualPage) {
 
 // help2man writes an option as "\fB\-\-name\fR", every hyphen escaped.
 TEST(ManualPageTest, ListsEveryOptionOfTheHelp) {
-  const Outcome run = runPreview({"--help"});
+  const ProgramRun run = runPreview({"--help"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QString page = manualPage();
   const QString options = page.section(QStringLiteral(".SH OPTIONS\n"), 1);
@@ -864,7 +852,7 @@ TEST(PreviewProcessTest, PrintToAFullDeviceIsAFailure) {
     GTEST_SKIP() << "no /dev/full on this system";
   }
   VariablesFixture file;
-  const Outcome run =
+  const ProgramRun run =
       runPreview({"--variables", file.path(), "--print"}, Limit::kNone, "/dev/full");
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(failureLine(run).toStdString(), HasSubstr("standard output: cannot write: "));
@@ -911,7 +899,7 @@ TEST_P(DamagedModuleTest, RefusedBeforeLoadingWithExitStatusTwo) {
   copy.write(bytes);
   copy.close();
 
-  const Outcome run = runPreview({"--variables", file.path(), "--apply", "--module", damaged});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply", "--module", damaged});
   EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();
   EXPECT_THAT(
       failureLine(run).toStdString(),
@@ -950,7 +938,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusThree) {
   VariablesFixture file;
-  const Outcome run = runPreview(
+  const ProgramRun run = runPreview(
       {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
   EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
   EXPECT_EQ(failureLine(run), "logging-page-preview: the page threw an exception of unknown type");
@@ -971,7 +959,7 @@ class ThrowingPageAction {
 TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndItsMessage) {
   VariablesFixture file;
   const ThrowingPageAction action("standard");
-  const Outcome run = runPreview(
+  const ProgramRun run = runPreview(
       {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
   EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
   EXPECT_EQ(failureLine(run), "logging-page-preview: the page failed: the page's own failure");
@@ -983,7 +971,7 @@ TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndIts
 TEST(PreviewProcessTest, ApplyOverAFileChangedWhileThePagesRanWritesNothingWithStatusOne) {
   VariablesFixture file;
   const ThrowingPageAction action("append:" + QFile::encodeName(file.path()));
-  const Outcome run = runPreview(
+  const ProgramRun run = runPreview(
       {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_EQ(failureLine(run), "logging-page-preview: " + file.path() +
@@ -1003,7 +991,7 @@ TEST(PreviewProcessTest, ApplyKeepsLoggingValuesOfAVariableWithoutTheGroup) {
                 R"("properties": {"Other:Note": "kept as it is", "Logging:LogData": false,)"
                 R"( "Logging:Deadband": 0.3})");
   file.replace(bytes);
-  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QJsonObject saved = file.variable("Station.Code");
   EXPECT_EQ(saved["groups"].toArray(), QJsonArray());
@@ -1021,7 +1009,7 @@ TEST(PreviewProcessTest, ApplyKeepsTheSpellingOfEveryValueItDidNotChange) {
                 R"("properties": {"N:a": 0e100, "N:b": 1.7976931348623157e308,)"
                 R"( "N:c": 0.10000000000000000555, "N:d": -0, "N:e": 1E2})");
   file.replace(bytes);
-  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(file.current().toStdString(),
             bytes
@@ -1051,7 +1039,7 @@ double secondsPerVariableToApply(int count) {
   file.replace(manyVariables(count));
   QElapsedTimer timer;
   timer.start();
-  const Outcome run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   return seconds / count;
@@ -1080,7 +1068,7 @@ TEST_P(ChangeLinesTest, EveryChangeOneLineAndTheFileWrittenOnlyWithoutDryRun) {
   file.replace(bytes);
   const QStringList filesBefore = QDir(file.folder()).entryList(QDir::Files);
 
-  const Outcome run = runPreview({"--variables", file.path(), dryRun ? "--dry-run" : "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), dryRun ? "--dry-run" : "--apply"});
 
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   // The lines that start with a variable's name.
@@ -1115,7 +1103,7 @@ TEST(ChangeLinesOfTheLastVariableTest, AreToldToo) {
   file.replace(bytes);
   ASSERT_NE(file.original(), VariablesFixture().original());
 
-  const Outcome run = runPreview({"--variables", file.path(), "--dry-run"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--dry-run"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts)
                                 .filter(QRegularExpression(R"(^"(Tank|Batch|Recipe|Station)\.)"));

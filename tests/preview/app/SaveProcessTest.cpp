@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 
@@ -21,44 +22,20 @@ namespace {
 
 using ::testing::HasSubstr;
 using zu::testing::HeldLock;
+using zu::testing::ProgramRun;
+using zu::testing::runProgram;
 using zu::testing::VariablesFixture;
-
-struct SaveRun {
-  int exitStatus = -1;
-  QString out;
-  QString err;
-};
-
-// Runs program with arguments on the offscreen platform, unless environment
-// changes say otherwise.
-SaveRun runProgram(const QString& program, const QStringList& arguments,
-                   const std::function<void(QProcessEnvironment&)>& environment = {}) {
-  QProcess process;
-  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-  variables.insert("QT_QPA_PLATFORM", "offscreen");
-  if (environment) {
-    environment(variables);
-  }
-  process.setProcessEnvironment(variables);
-  process.start(program, arguments);
-  process.waitForFinished(60000);
-  SaveRun run;
-  run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
 
 QStringList withModule(const QStringList& arguments) {
   return QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
 }
 
-SaveRun runPreview(const QStringList& arguments,
-                   const std::function<void(QProcessEnvironment&)>& environment = {}) {
+ProgramRun runPreview(const QStringList& arguments,
+                      const std::function<void(QProcessEnvironment&)>& environment = {}) {
   return runProgram(LOGGING_PREVIEW_PATH, withModule(arguments), environment);
 }
 
-QStringList ownLines(const SaveRun& run) {
+QStringList ownLines(const ProgramRun& run) {
   return run.err.split('\n', Qt::SkipEmptyParts)
       .filter(QRegularExpression("^logging-page-preview: "));
 }
@@ -68,7 +45,7 @@ TEST(SaveProcessTest, ApplyWhileAnotherPreviewSavesIsRefusedAndWritesNothing) {
   const HeldLock lock(file.path());
   ASSERT_TRUE(lock.held());
 
-  const SaveRun run = runPreview({"--variables", file.path(), "--apply"});
+  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
 
   EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
   EXPECT_THAT(ownLines(run).join('\n').toStdString(),
@@ -85,7 +62,7 @@ TEST(SaveProcessTest, LinkThatLeadsNowhereOrInACircleIsRefusedAsTheOutput) {
     VariablesFixture file;
     const QString link = file.folder() + "/out.json";
     ASSERT_TRUE(QFile::link(target, link));
-    const SaveRun run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
+    const ProgramRun run = runPreview({"--variables", file.path(), "--output", link, "--apply"});
     EXPECT_EQ(run.exitStatus, 1) << run.err.toStdString();
     EXPECT_THAT(ownLines(run).join('\n').toStdString(),
                 HasSubstr((link + ": cannot write: " + reason).toStdString()));
@@ -100,7 +77,7 @@ TEST(SaveProcessTest, NameOf255BytesIsReadAndWritten) {
   const QString path = file.folder() + "/" + QString(250, 'n') + ".json";
   ASSERT_TRUE(QFile::rename(file.path(), path));
 
-  const SaveRun run = runPreview({"--variables", path, "--apply"});
+  const ProgramRun run = runPreview({"--variables", path, "--apply"});
 
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), QStringList{QString(250, 'n') + ".json"});
@@ -116,7 +93,7 @@ TEST(SaveProcessTest, NameThatIsNotUtf8IsReadAndTheRightFileWritten) {
   const QString script = QStringLiteral(
       R"sh(name="$2/$(printf 'caf\351.json')"; mv "$2/variables.json" "$name" &&
          exec "$0" --module "$1" --variables "$name" --apply)sh");
-  const SaveRun run = runProgram(
+  const ProgramRun run = runProgram(
       "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
 
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
@@ -135,7 +112,7 @@ TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
   const QString script = QStringLiteral(
       R"sh(exec "$0" --module "$1" --variables "$2/variables.json" \
          --screenshot "$2/$(printf 'shots\351')/new")sh");
-  const SaveRun run = runProgram(
+  const ProgramRun run = runProgram(
       "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
 
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
@@ -161,7 +138,7 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
   VariablesFixture file;
   const QString log = file.folder() + "/../strace-" + QString::number(::getpid()) + ".log";
 
-  const SaveRun run = runProgram(
+  const ProgramRun run = runProgram(
       strace,
       QStringList{"-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
                   LOGGING_PREVIEW_PATH} +
@@ -244,7 +221,7 @@ void deadDisplay(QProcessEnvironment& environment) {
 
 TEST_P(DeadDisplayTest, RunWithoutAWindowNeedsNoDisplay) {
   VariablesFixture file;
-  const SaveRun run = runPreview(GetParam().arguments(file), deadDisplay);
+  const ProgramRun run = runPreview(GetParam().arguments(file), deadDisplay);
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   EXPECT_THAT((run.out + run.err).toStdString(), HasSubstr(GetParam().said));
 }
@@ -289,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 // display it is given, never offscreen where nobody could close it.
 TEST(SaveProcessTest, DialogWithQtsOwnOptionsUsesTheDisplay) {
   VariablesFixture file;
-  const SaveRun run =
+  const ProgramRun run =
       runPreview({"-style", "fusion", "-reverse", "--variables", file.path()}, deadDisplay);
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_THAT(run.err.toStdString(), HasSubstr("could not connect to display :64999"));
@@ -309,7 +286,7 @@ TEST(SaveProcessTest, NamesWithALineBreakCannotForgeAChangeLine) {
   file.replace(bytes);
 
   for (const char* mode : {"--dry-run", "--apply"}) {
-    const SaveRun run = runPreview({"--variables", file.path(), mode});
+    const ProgramRun run = runPreview({"--variables", file.path(), mode});
     ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QRegularExpression("^\"")).join('\n').toStdString(),

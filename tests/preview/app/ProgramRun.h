@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zu::testing {
+
+// How a program run as a process ended: its exit code, or -1 where it did
+// not exit normally, and what it wrote.
+struct ProgramRun {
+  int exitStatus = -1;
+  QString out;
+  QString err;
+};
+
+// Runs program with arguments on the offscreen platform, unless environment
+// changes say otherwise; standardOutput: a file its standard output goes to.
+ProgramRun runProgram(const QString& program, const QStringList& arguments,
+                      const std::function<void(QProcessEnvironment&)>& environment = {},
+                      const QString& standardOutput = QString());
+
+}  // namespace zu::testing
