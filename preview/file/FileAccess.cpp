@@ -52,11 +52,20 @@ void checkSize(const QString& path, const QString& action, qint64 size, qint64 l
   }
 }
 
+// At most count bytes, in a block of that size: QIODevice::read(qint64) would
+// grow its block to the next power of two, up to twice what a large file
+// takes. count is at most the size limit and one more, which an int holds.
+QByteArray readAtMost(QFile& file, qint64 count) {
+  QByteArray bytes(static_cast<int>(count), Qt::Uninitialized);
+  bytes.truncate(static_cast<int>(std::max<qint64>(file.read(bytes.data(), count), 0)));
+  return bytes;
+}
+
 // Up to limit bytes and one more, which tells a file that grew since it was
 // measured; no more is held than the file has, so that the limit is no
 // allocation of its own.
 QByteArray readUpTo(QFile& file, qint64 measured, qint64 limit) {
-  QByteArray bytes = file.read(std::min(measured, limit) + 1);
+  QByteArray bytes = readAtMost(file, std::min(measured, limit) + 1);
   if (bytes.size() > measured && bytes.size() <= limit) {
     bytes += file.read(limit + 1 - bytes.size());
   }

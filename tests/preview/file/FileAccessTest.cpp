@@ -38,7 +38,11 @@ TEST_P(SizeLimitTest, ReadsUpToTheLimitAndRefusesAByteMore) {
   const QByteArray bytes(static_cast<int>(GetParam().size), 'x');
   ASSERT_TRUE(writeFile(path, bytes));
   if (GetParam().read) {
-    EXPECT_EQ(FileAccess::readRegular(path, GetParam().limit), bytes);
+    const QByteArray read = FileAccess::readRegular(path, GetParam().limit);
+    EXPECT_EQ(read, bytes);
+    // Held in what the file takes and the byte that tells it grew, not in a
+    // block grown to the next power of two.
+    EXPECT_LE(read.capacity(), bytes.size() + 1);
     return;
   }
   try {
