@@ -16,6 +16,9 @@ class SourceEdits {
   bool empty() const { return edits.empty(); }
   // Raises std::logic_error for spans that overlap or lie past the end.
   QByteArray applyTo(const QByteArray& source);
+  // The part [begin, end) of source with the edits made, all of which lie
+  // within it (std::logic_error otherwise).
+  QByteArray applyTo(const QByteArray& source, std::size_t begin, std::size_t end);
 
  private:
   struct Edit {

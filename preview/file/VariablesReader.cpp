@@ -328,14 +328,13 @@ class Reading {
 
 }  // namespace
 
-VariablesReader::Header VariablesReader::read(const QByteArray& json, const QString& origin,
-                                              const VariableSink& sink) {
-  Reading reading(json, sink);
+namespace {
+
+// What reading raises, as the preview tells it: the origin, and the place.
+template <typename Read>
+auto withPlace(const QString& origin, const Read& read) {
   try {
-    const Json root = JsonReader::read(
-        json, "variables",
-        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
-    return reading.finish(root);
+    return read();
   } catch (const JsonReader::SyntaxError& syntax) {
     throw PreviewError(QStringLiteral("%1: not valid JSON at offset %2: %3")
                            .arg(origin, QString::number(syntax.offset), syntax.words),
@@ -345,6 +344,24 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
     throw PreviewError(QStringLiteral("%1: %2: %3").arg(origin, place, shape.complaint),
                        PreviewError::kFileStatus);
   }
+}
+
+}  // namespace
+
+VariablesReader::Header VariablesReader::read(const QByteArray& json, const QString& origin,
+                                              const VariableSink& sink) {
+  return withPlace(origin, [&] {
+    Reading reading(json, sink);
+    const Json root = JsonReader::read(
+        json, "variables",
+        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
+    return reading.finish(root);
+  });
+}
+
+VariableRecord VariablesReader::readOne(const QByteArray& element, const QString& origin) {
+  return withPlace(origin,
+                   [&] { return readVariable(JsonReader::read(element, nullptr, {}), {}); });
 }
 
 }  // namespace zu::preview
