@@ -51,12 +51,14 @@ void checkReadsBack(const QString& path, const QByteArray& bytes, const ReadsAs&
   }
 }
 
+// Checked first: a text that reads otherwise than meant is refused even where
+// the file holds it already, since the settings meant are then not saved.
 std::optional<QByteArray> checkedText(QByteArray text, const QString& path,
                                       const QByteArray& source, const ReadsAs& readsAs) {
+  checkReadsBack(path, text, readsAs);
   if (holds(path, source, text, readsAs)) {
     return std::nullopt;
   }
-  checkReadsBack(path, text, readsAs);
   return text;
 }
 
