@@ -1,10 +1,8 @@
 #include "preview/file/VariablesRewrite.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "preview/file/PreviewError.h"
-#include "preview/file/SourceEdits.h"
 #include "preview/file/VariablesPatch.h"
 
 namespace zu::preview {
@@ -26,22 +24,18 @@ VariablesRewrite::VariablesRewrite(QByteArray text, QString origin)
 }
 
 void VariablesRewrite::visit(const Change& change) {
+  changed.assign(spans.size(), false);
   VariablesReader::read(sourceText, origin,
                         [&](std::size_t index, VariableRecord&& was, const JsonNode& node) {
                           const VariableRecord now = change(was);
                           if (!now.sameAs(was)) {
-                            rewritten.emplace_back(index, rewrite(node, was, now));
+                            rewrite(node, was, now);
+                            changed[index] = true;
                           }
                         });
 }
 
-QByteArray VariablesRewrite::text() const {
-  SourceEdits edits;
-  for (const auto& [index, text] : rewritten) {
-    edits.replace(spans[index].begin, spans[index].end, text);
-  }
-  return edits.applyTo(sourceText);
-}
+QByteArray VariablesRewrite::text() const { return edits.applyTo(sourceText); }
 
 bool VariablesRewrite::readsAs(const QByteArray& json) const {
   bool same = faithful;
@@ -58,29 +52,24 @@ bool VariablesRewrite::readsAs(const QByteArray& json) const {
   }
 }
 
-// The variable's new text, checked at once: one that does not read back as
-// the variable meant is never committed.
-QByteArray VariablesRewrite::rewrite(const JsonNode& node, const VariableRecord& was,
-                                     const VariableRecord& now) {
-  SourceEdits edits;
+// The variable's edits, checked at once: a new text that does not read back
+// as the variable meant is never committed.
+void VariablesRewrite::rewrite(const JsonNode& node, const VariableRecord& was,
+                               const VariableRecord& now) {
   VariablesPatch::edit(sourceText, node, was, now, edits);
-  QByteArray text = edits.applyTo(sourceText, node.begin, node.end);
   try {
+    const QByteArray text = edits.applyTo(sourceText, node.begin, node.end);
     faithful = faithful && VariablesReader::readOne(text, origin).sameAs(now);
   } catch (const PreviewError&) {
     faithful = false;
   }
-  return text;
 }
 
 QByteArray VariablesRewrite::variableText(std::size_t index) const {
-  const auto found = std::lower_bound(rewritten.begin(), rewritten.end(), index,
-                                      [](const std::pair<std::size_t, QByteArray>& entry,
-                                         std::size_t at) { return entry.first < at; });
-  if (found != rewritten.end() && found->first == index) {
-    return found->second;
-  }
   const Span& span = spans[index];
+  if (index < changed.size() && changed[index]) {
+    return edits.applyTo(sourceText, span.begin, span.end);
+  }
   return QByteArray::fromRawData(sourceText.constData() + span.begin,
                                  static_cast<int>(span.end - span.begin));
 }

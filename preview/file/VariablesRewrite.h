@@ -4,10 +4,10 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "preview/file/JsonNode.h"
+#include "preview/file/SourceEdits.h"
 #include "preview/file/VariablesDocument.h"
 #include "preview/file/VariablesReader.h"
 
@@ -15,10 +15,10 @@ namespace zu::preview {
 
 // A variables file saved one variable at a time, as a run without a window
 // saves every variable in turn. The variables are read from the file's text
-// as they are visited, and one that changed is kept only as its new text, so
-// that a plant's file is held as its text, the text made and the texts of the
-// variables that changed, never as all of its variables at once. Each
-// variable is written as VariablesPatch writes it: every other byte stays.
+// as they are visited, and one that changed is kept only as the edits of its
+// text, so that a plant's file is held as its text, the text made and those
+// edits, never as all of its variables at once. Each variable is written as
+// VariablesPatch writes it: every other byte stays.
 class VariablesRewrite {
  public:
   // The variable as the file is to hold it, given the variable as it holds it.
@@ -50,7 +50,7 @@ class VariablesRewrite {
     std::size_t end;
   };
 
-  QByteArray rewrite(const JsonNode& node, const VariableRecord& was, const VariableRecord& now);
+  void rewrite(const JsonNode& node, const VariableRecord& was, const VariableRecord& now);
   // The text of the variable as the file with its changes holds it.
   QByteArray variableText(std::size_t index) const;
   bool readsAsVariable(std::size_t index, const QByteArray& json, const JsonNode& node,
@@ -60,8 +60,8 @@ class VariablesRewrite {
   QString origin;
   VariablesReader::Header fileHeader;
   std::vector<Span> spans;  // each variable's text in the source
-  // The new texts of the variables that changed, by their places in order.
-  std::vector<std::pair<std::size_t, QByteArray>> rewritten;
+  std::vector<bool> changed;
+  SourceEdits edits;  // of the variables that changed
   bool faithful = true;
 };
 
