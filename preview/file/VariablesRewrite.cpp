@@ -24,7 +24,10 @@ VariablesRewrite::VariablesRewrite(QByteArray text, QString origin)
 }
 
 void VariablesRewrite::visit(const Change& change) {
+  // A second visit starts again from the file as it was read.
   changed.assign(spans.size(), false);
+  edits = SourceEdits();
+  faithful = true;
   VariablesReader::read(sourceText, origin,
                         [&](std::size_t index, VariableRecord&& was, const JsonNode& node) {
                           const VariableRecord now = change(was);

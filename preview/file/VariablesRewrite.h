@@ -31,7 +31,8 @@ class VariablesRewrite {
   const VariablesReader::Header& header() const { return fileHeader; }
   const QByteArray& source() const { return sourceText; }
 
-  // Gives each variable in the file's order to change. Once.
+  // Gives each variable in the file's order to change; the changes of an
+  // earlier visit are dropped.
   void visit(const Change& change);
 
   // The file's text with every change written in: the source itself, shared,

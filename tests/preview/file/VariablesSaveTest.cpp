@@ -496,6 +496,17 @@ TEST_F(VariablesRewriteTest, UnchangedFileIsItsOwnTextWithoutACopy) {
   EXPECT_EQ(rewrite.text().constData(), source.constData());
 }
 
+TEST_F(VariablesRewriteTest, VisitAgainStartsFromTheFileAsItWasRead) {
+  VariablesDocument meant = odd();
+  propertiesOf(meant, 1)["N:a"] = 7.5;
+  VariablesRewrite rewrite(kOdd, "odd.json");
+  rewrite.visit(savingAs(meant));
+  ASSERT_NE(rewrite.text(), QByteArray(kOdd));
+  rewrite.visit([](const VariableRecord& was) { return was; });
+  EXPECT_EQ(rewrite.text(), QByteArray(kOdd));
+  EXPECT_TRUE(rewrite.readsAs(QByteArray(kOdd)));
+}
+
 // A change the text cannot take (a variable renamed, which no page does) is
 // found in the variable's new text as it is made, and that text is never
 // committed, though it reads back as itself.
