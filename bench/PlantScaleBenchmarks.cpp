@@ -35,11 +35,17 @@ using zu::preview::VariablesDocument;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-const char* const kModes[] = {"--apply", "--dry-run", "--print"};
+// The last applies to a copy of the file in its own place, as --apply
+// without --output does.
+const char* const kModes[] = {"--apply", "--dry-run", "--print", "--apply in place"};
+constexpr std::int64_t kApplyInPlace = 3;
 
 // The arguments of one headless run of the mode over the file; an --apply
-// writes to output, which is taken away before each run.
+// writes to output.
 QStringList headlessArguments(std::int64_t mode, const QString& input, const QString& output) {
+  if (mode == kApplyInPlace) {
+    return {"--module", LOGGING_MODULE_PATH, "--variables", output, "--apply"};
+  }
   QStringList arguments{"--module", LOGGING_MODULE_PATH, "--variables", input};
   if (mode == 0) {
     arguments << "--output" << output;
@@ -47,15 +53,24 @@ QStringList headlessArguments(std::int64_t mode, const QString& input, const QSt
   return arguments << kModes[mode];
 }
 
-// The same run over a file of no variables: what starting the program, Qt and
-// the module cost in time and memory, whatever the file.
-const ChildRun& emptyRun(std::int64_t mode, const QString& output) {
+// Before each run: no output, or a fresh copy of the file to apply in place.
+void prepareOutput(std::int64_t mode, const QString& input, const QString& output) {
+  QFile::remove(output);
+  if (mode == kApplyInPlace) {
+    QFile::copy(input, output);
+  }
+}
+
+// The same run over a file of one variable: what starting the program, Qt,
+// the module and a page cost in time and memory, whatever the file.
+const ChildRun& baseRun(std::int64_t mode, const QString& output) {
   static std::map<std::int64_t, ChildRun> runs;
   auto found = runs.find(mode);
   if (found == runs.end()) {
-    QFile::remove(output);
-    found = runs.emplace(mode, ChildRun::of(LOGGING_PREVIEW_PATH,
-                                            headlessArguments(mode, Plant::file(0), output)))
+    const QString input = Plant::file(1);
+    prepareOutput(mode, input, output);
+    found = runs.emplace(mode,
+                         ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output)))
                 .first;
   }
   return found->second;
@@ -67,11 +82,11 @@ void BM_PreviewHeadless(benchmark::State& state) {
   const QString input = Plant::file(variables);
   const QTemporaryDir dir;
   const QString output = dir.filePath(QStringLiteral("out.json"));
-  const ChildRun& empty = emptyRun(mode, output);
+  const ChildRun& base = baseRun(mode, output);
   double seconds = 0.0;
   double peak = 0.0;
   for (auto _ : state) {
-    QFile::remove(output);
+    prepareOutput(mode, input, output);
     const ChildRun run = ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output));
     if (run.exitStatus != 0) {
       fail(state, "the preview ended with status " + std::to_string(run.exitStatus));
@@ -85,17 +100,17 @@ void BM_PreviewHeadless(benchmark::State& state) {
   const auto count = static_cast<double>(variables);
   const double fileMiB = static_cast<double>(QFileInfo(input).size()) / kMiB;
   state.counters["per_variable"] = seconds / runs / count;
-  state.counters["net_per_variable"] = (seconds / runs - empty.seconds) / count;
+  state.counters["net_per_variable"] = (seconds / runs - base.seconds) / count;
   state.counters["peak_MiB"] = peak;
-  state.counters["base_MiB"] = empty.peakMiB;
+  state.counters["base_MiB"] = base.peakMiB;
   state.counters["file_MiB"] = fileMiB;
-  state.counters["net_peak_per_file"] = (peak - empty.peakMiB) / fileMiB;
+  state.counters["net_peak_per_file"] = (peak - base.peakMiB) / fileMiB;
   state.SetLabel(kModes[mode]);
 }
 
 void headlessArgs(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"mode", "variables"});
-  for (std::int64_t mode = 0; mode < 3; ++mode) {
+  for (std::int64_t mode = 0; mode < 4; ++mode) {
     for (const std::int64_t size : Plant::sizes()) {
       benchmark->Args({mode, size});
     }

@@ -1,11 +1,7 @@
 #include "preview/app/HeadlessApply.h"
 
 #include "preview/changes/ChangeReport.h"
-#include "preview/file/DataTypeTable.h"
 #include "preview/module/PageSlot.h"
-#include "preview/services/HelpViewer.h"
-#include "preview/services/PreviewCatalog.h"
-#include "preview/services/PreviewEnvironment.h"
 #include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
@@ -26,25 +22,35 @@ void keepSpellings(const QStringList& had, QStringList& now) {
 
 }  // namespace
 
+HeadlessApply::HeadlessApply(const PageModule& module, const std::vector<DataTypeInfo>& dataTypes,
+                             const QMap<QString, QStringList>& enumerations, bool managerTool)
+    : module(module), types(dataTypes), catalog(enumerations), environment(types, managerTool) {}
+
+VariableRecord HeadlessApply::save(const VariableRecord& variable) {
+  const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, types);
+  {
+    PageSlot page(module, catalog, environment, help, *set);
+    page.save(set->holds(VariableRecords::kLoggingGroup));
+  }
+  VariableRecord saved = VariableRecords::toRecord(variable.name, *set, types);
+  keepSpellings(variable.groups, saved.groups);
+  lines << ChangeReport::lines(variable, saved);
+  return saved;
+}
+
 QStringList HeadlessApply::run(const PageModule& module, VariablesDocument& document,
                                bool managerTool) {
-  const DataTypeTable types(document.dataTypes);
-  PreviewCatalog catalog(document.enumerations);
-  PreviewEnvironment environment(types, managerTool);
-  HelpViewer help;
-  QStringList changes;
+  HeadlessApply apply(module, document.dataTypes, document.enumerations, managerTool);
   for (VariableRecord& variable : document.variables) {
-    const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, types);
-    {
-      PageSlot page(module, catalog, environment, help, *set);
-      page.save(set->holds(VariableRecords::kLoggingGroup));
-    }
-    VariableRecord saved = VariableRecords::toRecord(variable.name, *set, types);
-    keepSpellings(variable.groups, saved.groups);
-    changes << ChangeReport::lines(variable, saved);
-    variable = std::move(saved);
+    variable = apply.save(variable);
   }
-  return changes;
+  return apply.changes();
+}
+
+QStringList HeadlessApply::run(const PageModule& module, VariablesRewrite& file, bool managerTool) {
+  HeadlessApply apply(module, file.header().dataTypes, file.header().enumerations, managerTool);
+  file.visit([&apply](const VariableRecord& variable) { return apply.save(variable); });
+  return apply.changes();
 }
 
 }  // namespace zu::preview

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
@@ -35,6 +36,7 @@ using zu::preview::PreviewError;
 using zu::preview::PreviewOptions;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::preview::VariablesRewrite;
 
 // A file name in the line comes out as the bytes the system has for it.
 void say(const QString& line) {
@@ -45,17 +47,23 @@ void say(const QString& line) {
   throw PreviewError(message, PreviewError::kFileStatus);
 }
 
+// The variables file's text, not yet read as one, and what messages call it.
+struct VariablesText {
+  QByteArray bytes;
+  QString origin;
+};
+
 // seen gets the state of the file read.
-VariablesDocument readVariables(const QString& path, std::optional<FileState>& seen) {
+VariablesText readVariables(const QString& path, std::optional<FileState>& seen) {
   if (!path.isEmpty()) {
     FileState read;
-    VariablesDocument document = VariablesFile::read(path, &read);
+    QByteArray bytes = FileAccess::readRegular(path, VariablesFile::kSizeLimit, &read);
     seen = read;
-    return document;
+    return {std::move(bytes), path};
   }
   QFile sample(QStringLiteral(":/sample-variables.json"));
   sample.open(QIODevice::ReadOnly);
-  return VariablesFile::parse(sample.readAll(), QStringLiteral("the embedded sample"));
+  return {sample.readAll(), QStringLiteral("the embedded sample")};
 }
 
 QString screenshotName(int index, const QString& variable) {
@@ -102,13 +110,12 @@ void takeScreenshots(const PageModule& module, const VariablesDocument& document
   writeScreenshots(dialog, options.screenshotDir);
 }
 
-// The document as the pages saved it, in its own place.
-void applyAll(const PageModule& module, VariablesDocument& document, const PreviewOptions& options,
+// The file as the pages saved it, in its own place.
+void applyAll(const PageModule& module, VariablesRewrite& file, const PreviewOptions& options,
               OutputFile& output) {
-  const QStringList changes =
-      zu::preview::HeadlessApply::run(module, document, options.managerTool);
+  const QStringList changes = zu::preview::HeadlessApply::run(module, file, options.managerTool);
   const bool writes = !options.dryRun && !options.outputPath.isEmpty();
-  if (writes && !output.write(document)) {
+  if (writes && !output.write(file)) {
     fileFailure(output.changedMessage());
   }
   printChanges(changes);
@@ -120,16 +127,19 @@ void applyAll(const PageModule& module, VariablesDocument& document, const Previ
   }
 }
 
-int runHeadless(const PageModule& module, VariablesDocument& document,
+// The file is read a variable at a time, so that a plant's file is never
+// held as all of its variables at once; only screenshots, which show the
+// dialog, read it whole.
+int runHeadless(const PageModule& module, VariablesRewrite& file, const VariablesText& variables,
                 const PreviewOptions& options, OutputFile& output) {
   if (!options.screenshotDir.isEmpty()) {
-    takeScreenshots(module, document, options);
+    takeScreenshots(module, VariablesFile::parse(variables.bytes, variables.origin), options);
   }
   if (options.apply || options.dryRun) {
-    applyAll(module, document, options, output);
+    applyAll(module, file, options, output);
   }
   if (options.print) {
-    zu::preview::StandardOutput::write(VariablesFile::toJson(document));
+    zu::preview::StandardOutput::write(file.text());
   }
   return 0;
 }
@@ -151,21 +161,32 @@ std::optional<FileState> outputRead(const PreviewOptions& options,
   return options.outputPath == options.variablesPath ? variablesRead : std::nullopt;
 }
 
+void sayLoaded(const PageModule& module) {
+  say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
+}
+
 int run(const QStringList& arguments) {
   const PreviewOptions options = PreviewOptions::parse(arguments);
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
   std::optional<FileState> variablesRead;
-  VariablesDocument document = readVariables(options.variablesPath, variablesRead);
+  VariablesText variables = readVariables(options.variablesPath, variablesRead);
   const std::optional<FileState> read = outputRead(options, variablesRead);
-  const PageModule module(options.modulePath);
-  say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
   if (options.headless()) {
+    VariablesRewrite file(variables.bytes, variables.origin);
+    const PageModule module(options.modulePath);
+    sayLoaded(module);
     // Seen before any page runs, where it was not read.
     OutputFile output =
         read ? OutputFile(options.outputPath, *read) : OutputFile(options.outputPath);
-    return runHeadless(module, document, options, output);
+    return runHeadless(module, file, variables, options, output);
   }
+  // The document alone holds the text from here on, so that a save that
+  // replaces its text frees the old one.
+  VariablesDocument document =
+      VariablesFile::parse(std::exchange(variables.bytes, {}), variables.origin);
+  const PageModule module(options.modulePath);
+  sayLoaded(module);
   PreviewDialog dialog(module, std::move(document),
                        {options.outputPath, options.managerTool, read});
   dialog.exec();

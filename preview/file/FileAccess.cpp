@@ -52,11 +52,20 @@ void checkSize(const QString& path, const QString& action, qint64 size, qint64 l
   }
 }
 
+// At most count bytes, in a block of that size: QIODevice::read(qint64) would
+// grow its block to the next power of two, up to twice what a large file
+// takes. count is at most the size limit and one more, which an int holds.
+QByteArray readAtMost(QFile& file, qint64 count) {
+  QByteArray bytes(static_cast<int>(count), Qt::Uninitialized);
+  bytes.truncate(static_cast<int>(std::max<qint64>(file.read(bytes.data(), count), 0)));
+  return bytes;
+}
+
 // Up to limit bytes and one more, which tells a file that grew since it was
 // measured; no more is held than the file has, so that the limit is no
 // allocation of its own.
 QByteArray readUpTo(QFile& file, qint64 measured, qint64 limit) {
-  QByteArray bytes = file.read(std::min(measured, limit) + 1);
+  QByteArray bytes = readAtMost(file, std::min(measured, limit) + 1);
   if (bytes.size() > measured && bytes.size() <= limit) {
     bytes += file.read(limit + 1 - bytes.size());
   }
@@ -85,6 +94,31 @@ int createBeside(const QByteArray& path, QByteArray& partPath) {
   return -1;
 }
 
+// Opens path for reading into file, refusing anything but a regular file (a
+// link to one is followed); the file's state as it was opened.
+struct stat openRegular(const QString& path, const QString& action, QFile& file) {
+  const QByteArray name = FileName::encode(path);
+  // Looked at before it is opened, as opening a device may do something or
+  // block, and a socket cannot be opened at all.
+  if (!isRegularOrAbsent(name)) {
+    FileAccess::fail(path, action, kNotRegular);
+  }
+  // Without blocking, so that a FIFO put in its place meanwhile opens at once.
+  const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) {
+    FileAccess::fail(path, action, FileAccess::systemReason());
+  }
+  file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) {
+    FileAccess::fail(path, action, FileAccess::systemReason());
+  }
+  if (!S_ISREG(status.st_mode)) {
+    FileAccess::fail(path, action, kNotRegular);
+  }
+  return status;
+}
+
 }  // namespace
 
 void FileAccess::fail(const QString& path, const QString& action, const QString& reason) {
@@ -96,26 +130,8 @@ QString FileAccess::systemReason() { return QString::fromLocal8Bit(std::strerror
 
 QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState* seen) {
   const QString action = QStringLiteral("cannot read");
-  const QByteArray name = FileName::encode(path);
-  // Looked at before it is opened, as opening a device may do something or
-  // block, and a socket cannot be opened at all.
-  if (!isRegularOrAbsent(name)) {
-    fail(path, action, kNotRegular);
-  }
-  // Without blocking, so that a FIFO put in its place meanwhile opens at once.
-  const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) {
-    fail(path, action, systemReason());
-  }
   QFile file;
-  file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  struct stat status {};
-  if (::fstat(handle, &status) != 0) {
-    fail(path, action, systemReason());
-  }
-  if (!S_ISREG(status.st_mode)) {
-    fail(path, action, kNotRegular);
-  }
+  const struct stat status = openRegular(path, action, file);
   checkSize(path, action, status.st_size, limit);
   if (seen != nullptr) {
     *seen = FileState::of(status);
@@ -128,6 +144,26 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState*
     FileAccess::fail(path, action, tooLarge(limit));
   }
   return bytes;
+}
+
+bool FileAccess::holdsExactly(const QString& path, const QByteArray& bytes) {
+  const QString action = QStringLiteral("cannot read");
+  QFile file;
+  if (openRegular(path, action, file).st_size != bytes.size()) {
+    return false;
+  }
+  constexpr qint64 kBlock = 1024 * 1024;
+  QByteArray block(static_cast<int>(kBlock), Qt::Uninitialized);
+  for (qint64 at = 0; at < bytes.size(); at += kBlock) {
+    const auto count = static_cast<std::size_t>(std::min(kBlock, bytes.size() - at));
+    const bool read = file.read(block.data(), qint64(count)) == qint64(count);
+    if (!read || std::memcmp(block.constData(), bytes.constData() + at, count) != 0) {
+      return false;
+    }
+  }
+  // Nothing more: the file did not grow since it was measured.
+  char past = 0;
+  return file.read(&past, 1) == 0;
 }
 
 qint64 FileAccess::memoryRoom() {

@@ -28,6 +28,9 @@ class FileAccess {
   // never blocks or floods the program. seen, where given, gets the state of
   // the file that was read, from the descriptor it was read through.
   static QByteArray readRegular(const QString& path, qint64 limit, FileState* seen = nullptr);
+  // Whether the regular file at path holds exactly bytes, compared a block at
+  // a time rather than read whole; what cannot be read fails as readRegular.
+  static bool holdsExactly(const QString& path, const QByteArray& bytes);
   // The memory the process may have: the smallest of the machine's memory and
   // its limits of address space and data.
   static qint64 memoryRoom();

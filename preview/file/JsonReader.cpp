@@ -186,8 +186,8 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
 
   // Whether the array open at depth is the one whose elements go out.
   bool streamedAt(std::size_t depth) const {
-    return depth == 1 && stack.size() > 1 && stack[0].isObject() && stack[1].isArray() &&
-           stack[1].key == streamed;
+    return streamed != nullptr && depth == 1 && stack.size() > 1 && stack[0].isObject() &&
+           stack[1].isArray() && stack[1].key == streamed;
   }
 
   bool add(JsonNode node) {

@@ -29,9 +29,9 @@ class JsonReader {
   using ElementSink = std::function<void(std::size_t index, const JsonNode& element)>;
 
   // The top-level value, without the elements of the array that its member
-  // named streamed holds: those go to sink. A text holding a lone surrogate
-  // (as "\ud800" or "\udc00" alone) raises PlaceError, since no text of the
-  // preview holds it.
+  // named streamed holds: those go to sink. A null streamed keeps them all. A text holding a lone
+  // surrogate (as "\ud800" or "\udc00" alone) raises PlaceError, since no text of the preview holds
+  // it.
   static JsonNode read(const QByteArray& json, const char* streamed, const ElementSink& sink);
   // The place of a member, as messages name it: key alone at the top level,
   // ["key"] in a map of names of the file's own choosing, .key elsewhere.

@@ -12,13 +12,21 @@ OutputFile::OutputFile(QString path, const FileState& seen)
     : filePath(std::move(path)), seen(seen) {}
 
 bool OutputFile::write(const VariablesDocument& document) {
+  return write([&] { return VariablesFile::textToWrite(document, filePath); });
+}
+
+bool OutputFile::write(const VariablesRewrite& rewrite) {
+  return write([&] { return VariablesFile::textToWrite(rewrite, filePath); });
+}
+
+bool OutputFile::write(const std::function<std::optional<QByteArray>()>& textToWrite) {
   FileReplacement replacement(filePath);
   const FileState now = replacement.current();
   if (now != seen) {
     seen = now;
     return false;
   }
-  const std::optional<QByteArray> text = VariablesFile::textToWrite(document, filePath);
+  const std::optional<QByteArray> text = textToWrite();
   if (!text) {
     return true;
   }

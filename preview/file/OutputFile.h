@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "preview/file/FileState.h"
 #include "preview/file/VariablesDocument.h"
+#include "preview/file/VariablesRewrite.h"
 
 namespace zu::preview {
 
@@ -29,6 +32,8 @@ class OutputFile {
   // writes over it. Raises PreviewError where a write fails, which leaves the
   // file as it was, and where another preview is saving the file.
   bool write(const VariablesDocument& document);
+  // The same for a file saved a variable at a time.
+  bool write(const VariablesRewrite& rewrite);
 
   // The line that tells of a refused write.
   QString changedMessage() const;
@@ -39,6 +44,9 @@ class OutputFile {
 
  private:
   static FileState look(const QString& path);
+  // textToWrite gives the text to put in place, or nothing where the file
+  // holds it already.
+  bool write(const std::function<std::optional<QByteArray>()>& textToWrite);
 
   QString filePath;
   FileState seen;

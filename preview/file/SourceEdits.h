@@ -15,7 +15,10 @@ class SourceEdits {
   void insert(std::size_t at, QByteArray text) { replace(at, at, std::move(text)); }
   bool empty() const { return edits.empty(); }
   // Raises std::logic_error for spans that overlap or lie past the end.
-  QByteArray applyTo(const QByteArray& source);
+  QByteArray applyTo(const QByteArray& source) const;
+  // The part [begin, end) of source with the edits that lie within it made;
+  // std::logic_error for an edit across either end.
+  QByteArray applyTo(const QByteArray& source, std::size_t begin, std::size_t end) const;
 
  private:
   struct Edit {
@@ -23,6 +26,13 @@ class SourceEdits {
     std::size_t end;
     QByteArray text;
   };
+  using Edits = std::vector<Edit>::const_iterator;
+
+  static QByteArray applied(const QByteArray& source, std::size_t begin, std::size_t end,
+                            Edits first, Edits last);
+
+  // In the order of their beginnings, as they were made where they begin
+  // alike; made in order, as a save makes them, each goes at the end.
   std::vector<Edit> edits;
 };
 

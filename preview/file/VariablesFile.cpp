@@ -1,5 +1,7 @@
 #include "preview/file/VariablesFile.h"
 
+#include <functional>
+
 #include "preview/file/FileAccess.h"
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesPatch.h"
@@ -10,14 +12,22 @@ namespace zu::preview {
 
 namespace {
 
-// The file at path already holds the document: a save would change nothing.
-// A file that is the document's own text holds it exactly when the save
-// changes no byte of that text, since a save edits only values that read
-// otherwise; any other file is read.
-bool holds(const QString& path, const VariablesDocument& document, const QByteArray& text) {
+// Whether a text reads as the settings a save means to write.
+using ReadsAs = std::function<bool(const QByteArray& json)>;
+
+// The file at path already holds the settings: a save would change nothing.
+// A file that is their own text holds them, and one that is the source holds
+// them exactly when the save changes no byte of it, since a save edits only
+// values that read otherwise; any other file is read. Compared a block at a
+// time before that, so that a save over its own file holds no third text.
+bool holds(const QString& path, const QByteArray& source, const QByteArray& text,
+           const ReadsAs& readsAs) {
   try {
-    const QByteArray bytes = FileAccess::readRegular(path, VariablesFile::kSizeLimit);
-    return bytes == text || (bytes != document.source && VariablesFile::readsAs(bytes, document));
+    if (FileAccess::holdsExactly(path, text)) {
+      return true;
+    }
+    return !FileAccess::holdsExactly(path, source) &&
+           readsAs(FileAccess::readRegular(path, VariablesFile::kSizeLimit));
   } catch (const PreviewError&) {
     return false;
   }
@@ -25,7 +35,7 @@ bool holds(const QString& path, const VariablesDocument& document, const QByteAr
 
 // A text that does not read back as the settings meant is never committed,
 // nor one too large for the next read to take.
-void checkReadsBack(const QString& path, const QByteArray& bytes, const VariablesDocument& meant) {
+void checkReadsBack(const QString& path, const QByteArray& bytes, const ReadsAs& readsAs) {
   if (bytes.size() > VariablesFile::kSizeLimit) {
     throw PreviewError(QStringLiteral("%1: cannot write: the text made, of %2 bytes, is larger "
                                       "than the limit of %3 MiB that a read takes; nothing written")
@@ -33,12 +43,27 @@ void checkReadsBack(const QString& path, const QByteArray& bytes, const Variable
                                 QString::number(VariablesFile::kSizeLimit / (1024 * 1024))),
                        PreviewError::kFileStatus);
   }
-  if (!VariablesFile::readsAs(bytes, meant)) {
+  if (!readsAs(bytes)) {
     throw PreviewError(QStringLiteral("%1: cannot write: the text made does not read back as the "
                                       "settings to save; nothing written")
                            .arg(path),
                        PreviewError::kFileStatus);
   }
+}
+
+// Checked first: a text that reads otherwise than meant is refused even where
+// the file holds it already, since the settings meant are then not saved.
+std::optional<QByteArray> checkedText(QByteArray text, const QString& path,
+                                      const QByteArray& source, const ReadsAs& readsAs) {
+  checkReadsBack(path, text, readsAs);
+  if (holds(path, source, text, readsAs)) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+ReadsAs readingAs(const VariablesDocument& document) {
+  return [&document](const QByteArray& json) { return VariablesFile::readsAs(json, document); };
 }
 
 }  // namespace
@@ -68,12 +93,13 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
 
 std::optional<QByteArray> VariablesFile::textToWrite(const VariablesDocument& document,
                                                      const QString& path) {
-  QByteArray text = toJson(document);
-  if (holds(path, document, text)) {
-    return std::nullopt;
-  }
-  checkReadsBack(path, text, document);
-  return text;
+  return checkedText(toJson(document), path, document.source, readingAs(document));
+}
+
+std::optional<QByteArray> VariablesFile::textToWrite(const VariablesRewrite& rewrite,
+                                                     const QString& path) {
+  return checkedText(rewrite.text(), path, rewrite.source(),
+                     [&rewrite](const QByteArray& json) { return rewrite.readsAs(json); });
 }
 
 void VariablesFile::write(const VariablesDocument& document, const QString& path) {
@@ -84,7 +110,7 @@ void VariablesFile::write(const VariablesDocument& document, const QString& path
 
 void VariablesFile::commit(const QString& path, const QByteArray& bytes,
                            const VariablesDocument& meant) {
-  checkReadsBack(path, bytes, meant);
+  checkReadsBack(path, bytes, readingAs(meant));
   FileAccess::replace(path, bytes);
 }
 

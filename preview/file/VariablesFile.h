@@ -6,6 +6,7 @@
 
 #include "preview/file/FileAccess.h"
 #include "preview/file/VariablesDocument.h"
+#include "preview/file/VariablesRewrite.h"
 
 namespace zu::preview {
 
@@ -30,6 +31,9 @@ class VariablesFile {
   // the file holds the document already, so that it stays as it is, bytes
   // and time. OutputFile puts the text in place.
   static std::optional<QByteArray> textToWrite(const VariablesDocument& document,
+                                               const QString& path);
+  // The same for a file saved a variable at a time.
+  static std::optional<QByteArray> textToWrite(const VariablesRewrite& rewrite,
                                                const QString& path);
   // Leaves a file that holds the document already as it is, bytes and time.
   // Otherwise commits the document's text (see commit).

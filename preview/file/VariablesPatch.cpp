@@ -197,7 +197,6 @@ std::optional<QByteArray> VariablesPatch::apply(const VariablesDocument& wanted)
     return std::nullopt;
   }
   SourceEdits edits;
-  VariableEdit edit(wanted.source, edits);
   bool sameList = true;
   try {
     const VariablesReader::Header header =
@@ -206,7 +205,7 @@ std::optional<QByteArray> VariablesPatch::apply(const VariablesDocument& wanted)
                                 sameList = sameList && index < wanted.variables.size() &&
                                            was.name == wanted.variables[index].name;
                                 if (sameList) {
-                                  edit.make(node, was, wanted.variables[index]);
+                                  edit(wanted.source, node, was, wanted.variables[index], edits);
                                 }
                               });
     if (!sameList || header.variableCount != wanted.variables.size() ||
@@ -219,6 +218,11 @@ std::optional<QByteArray> VariablesPatch::apply(const VariablesDocument& wanted)
     return std::nullopt;
   }
   return edits.applyTo(wanted.source);
+}
+
+void VariablesPatch::edit(const QByteArray& source, const JsonNode& node, const VariableRecord& was,
+                          const VariableRecord& now, SourceEdits& edits) {
+  VariableEdit(source, edits).make(node, was, now);
 }
 
 }  // namespace zu::preview

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <optional>
 
+#include "preview/file/JsonNode.h"
+#include "preview/file/SourceEdits.h"
 #include "preview/file/VariablesDocument.h"
 
 namespace zu::preview {
@@ -18,6 +20,10 @@ class VariablesPatch {
   // Null when the document has no source, or its data types, enumerations or
   // list of variables are not the source's: then there is no text to keep.
   static std::optional<QByteArray> apply(const VariablesDocument& wanted);
+  // The edits that write now over was, the variable that source holds at
+  // node, each within the variable's text.
+  static void edit(const QByteArray& source, const JsonNode& node, const VariableRecord& was,
+                   const VariableRecord& now, SourceEdits& edits);
 };
 
 }  // namespace zu::preview

@@ -1,8 +1,13 @@
 #include "preview/file/VariablesReader.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 #include "preview/file/HostText.h"
 #include "preview/file/JsonReader.h"
@@ -238,19 +243,22 @@ VariableRecord readVariable(const Json& value, const QString& place) {
 }
 
 // Reads each variable as it ends, and what stands around them at the end.
+// Per variable it keeps only what the checks at the end need, as little as
+// it can, so that reading a plant's million variables one by one holds
+// little beside the text: a view of the name, and which data type it named.
 class Reading {
  public:
-  explicit Reading(const VariablesReader::VariableSink& sink) : sink(sink) {}
+  Reading(const QByteArray& json, const VariablesReader::VariableSink& sink)
+      : json(json), sink(sink) {}
 
   void take(std::size_t index, const Json& node) {
     const QString place = element("variables", index);
     VariableRecord variable = readVariable(node, place);
     shareNames(variable);
-    if (names.contains(variable.name)) {
+    if (!names.insert(nameBytes(*find(node, "name"))).second) {
       wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
     }
-    names.insert(variable.name);
-    dataTypes.push_back(variable.dataType);
+    dataTypes.push_back(typeNumber(variable.dataType));
     sink(index, std::move(variable), node);
   }
 
@@ -262,7 +270,7 @@ class Reading {
     array(find(top, "variables"), "variables");
     const DataTypeTable table(header.dataTypes);
     for (std::size_t index = 0; index < dataTypes.size(); ++index) {
-      if (!table.handleOf(dataTypes[index])) {
+      if (!table.handleOf(typeNames[dataTypes[index]])) {
         wrongShape(member(element("variables", index), "dataType"),
                    QStringLiteral("the name of one of the dataTypes"));
       }
@@ -286,22 +294,47 @@ class Reading {
     return found != spellings.constEnd() ? *found : *spellings.insert(text);
   }
 
+  // The name's UTF-8 bytes: a view of the text where it stands there as it
+  // reads (an escape is always longer than what it stands for), else a copy.
+  // Names are Latin-1, so that two names are the same exactly when their
+  // bytes are.
+  std::string_view nameBytes(const Json& name) {
+    const std::size_t spelt = name.end - name.begin - 2;
+    if (spelt == name.text.size()) {
+      return std::string_view(json.constData() + name.begin + 1, spelt);
+    }
+    return escapedNames.emplace_back(name.text);
+  }
+
+  std::uint32_t typeNumber(const QString& dataType) {
+    const auto found = typeNumbers.constFind(dataType);
+    if (found != typeNumbers.constEnd()) {
+      return *found;
+    }
+    typeNames.push_back(dataType);
+    return *typeNumbers.insert(dataType, static_cast<std::uint32_t>(typeNames.size() - 1));
+  }
+
+  const QByteArray& json;
   const VariablesReader::VariableSink& sink;
-  QSet<QString> names;
+  std::unordered_set<std::string_view> names;
+  std::deque<std::string> escapedNames;
   QSet<QString> spellings;
-  std::vector<QString> dataTypes;
+  // Each variable's data type, as its place among the names variables gave.
+  std::vector<std::uint32_t> dataTypes;
+  std::vector<QString> typeNames;
+  QHash<QString, std::uint32_t> typeNumbers;
 };
 
 }  // namespace
 
-VariablesReader::Header VariablesReader::read(const QByteArray& json, const QString& origin,
-                                              const VariableSink& sink) {
-  Reading reading(sink);
+namespace {
+
+// What reading raises, as the preview tells it: the origin, and the place.
+template <typename Read>
+auto withPlace(const QString& origin, const Read& read) {
   try {
-    const Json root = JsonReader::read(
-        json, "variables",
-        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
-    return reading.finish(root);
+    return read();
   } catch (const JsonReader::SyntaxError& syntax) {
     throw PreviewError(QStringLiteral("%1: not valid JSON at offset %2: %3")
                            .arg(origin, QString::number(syntax.offset), syntax.words),
@@ -311,6 +344,24 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
     throw PreviewError(QStringLiteral("%1: %2: %3").arg(origin, place, shape.complaint),
                        PreviewError::kFileStatus);
   }
+}
+
+}  // namespace
+
+VariablesReader::Header VariablesReader::read(const QByteArray& json, const QString& origin,
+                                              const VariableSink& sink) {
+  return withPlace(origin, [&] {
+    Reading reading(json, sink);
+    const Json root = JsonReader::read(
+        json, "variables",
+        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
+    return reading.finish(root);
+  });
+}
+
+VariableRecord VariablesReader::readOne(const QByteArray& element, const QString& origin) {
+  return withPlace(origin,
+                   [&] { return readVariable(JsonReader::read(element, nullptr, {}), {}); });
 }
 
 }  // namespace zu::preview

@@ -31,6 +31,9 @@ class VariablesReader {
       std::function<void(std::size_t index, VariableRecord&& variable, const JsonNode& node)>;
 
   static Header read(const QByteArray& json, const QString& origin, const VariableSink& sink);
+  // A variable alone, as one element of the variables is written; its data
+  // type is not checked, since the data types stand elsewhere.
+  static VariableRecord readOne(const QByteArray& element, const QString& origin);
 };
 
 }  // namespace zu::preview

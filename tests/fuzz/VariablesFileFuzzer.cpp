@@ -2,7 +2,8 @@
 // end, the changes to make: its last byte counts the change bytes before it,
 // three a change (what, which variable, a value). For every file the reader
 // takes, the saved text must read back as exactly the changed document, and
-// every byte outside the changed variables must be the input's own.
+// every byte outside the changed variables must be the input's own; saved a
+// variable at a time, the file must get the same text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
 #include "preview/file/VariablesReader.h"
+#include "preview/file/VariablesRewrite.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ using zu::preview::VariableRecord;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::preview::VariablesReader;
+using zu::preview::VariablesRewrite;
 
 // A value for the property from the byte: of its own type where it has one.
 PropertyValue changedValue(const PropertyValue& was, std::uint8_t value) {
@@ -128,6 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   if (outside(saved, changed) != outside(file, changed)) {
+    std::abort();
+  }
+  VariablesRewrite rewrite(file, "fuzz");
+  std::size_t visited = 0;
+  rewrite.visit([&](const VariableRecord&) { return document.variables[visited++]; });
+  if (rewrite.text() != saved || !rewrite.readsAs(saved)) {
     std::abort();
   }
   return 0;

@@ -38,7 +38,11 @@ TEST_P(SizeLimitTest, ReadsUpToTheLimitAndRefusesAByteMore) {
   const QByteArray bytes(static_cast<int>(GetParam().size), 'x');
   ASSERT_TRUE(writeFile(path, bytes));
   if (GetParam().read) {
-    EXPECT_EQ(FileAccess::readRegular(path, GetParam().limit), bytes);
+    const QByteArray read = FileAccess::readRegular(path, GetParam().limit);
+    EXPECT_EQ(read, bytes);
+    // Held in what the file takes and the byte that tells it grew, not in a
+    // block grown to the next power of two.
+    EXPECT_LE(read.capacity(), bytes.size() + 1);
     return;
   }
   try {
@@ -122,3 +126,50 @@ TEST(ReplaceTest, NewFileTakesTheUmasksMode) {
 }
 
 }  // namespace
+
+// A file compared with bytes a block at a time (the blocks are of 1 MiB):
+// the file as it stands, and the bytes it is compared with.
+struct SameBytesCase {
+  const char* label;
+  QByteArray file;
+  QByteArray bytes;
+  bool same;
+};
+
+void PrintTo(const SameBytesCase& row, std::ostream* out) { *out << row.label; }
+
+class HoldsExactlyTest : public ::testing::TestWithParam<SameBytesCase> {};
+
+TEST_P(HoldsExactlyTest, TrueOnlyForTheSameBytes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("file");
+  ASSERT_TRUE(writeFile(path, GetParam().file));
+  EXPECT_EQ(FileAccess::holdsExactly(path, GetParam().bytes), GetParam().same);
+}
+
+QByteArray twoBlocksAnd(qsizetype more, char last) {
+  QByteArray bytes(static_cast<int>(2 * kMiB + more), 'x');
+  bytes[bytes.size() - 1] = last;
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HoldsExactlyTest,
+    ::testing::Values(SameBytesCase{"BothEmpty", "", "", true},
+                      SameBytesCase{"Same", twoBlocksAnd(5, 'y'), twoBlocksAnd(5, 'y'), true},
+                      SameBytesCase{"LastByteOfTheLastBlockDiffers", twoBlocksAnd(5, 'y'),
+                                    twoBlocksAnd(5, 'z'), false},
+                      SameBytesCase{"LastByteOfAWholeBlockDiffers", twoBlocksAnd(0, 'y'),
+                                    twoBlocksAnd(0, 'z'), false},
+                      SameBytesCase{"FileShorter", "abc", "abcd", false},
+                      SameBytesCase{"FileLonger", "abcd", "abc", false},
+                      SameBytesCase{"EmptyFile", "", "a", false}),
+    [](const ::testing::TestParamInfo<SameBytesCase>& info) { return info.param.label; });
+
+TEST(HoldsExactlyTest, WhatIsNoRegularFileFailsAsAReadDoes) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_THROW(FileAccess::holdsExactly(fifo, ""), PreviewError);
+  EXPECT_THROW(FileAccess::holdsExactly(dir.filePath("missing"), ""), PreviewError);
+}

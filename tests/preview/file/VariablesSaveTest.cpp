@@ -3,6 +3,8 @@
 // committed.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -11,13 +13,16 @@
 
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
+#include "preview/file/VariablesRewrite.h"
 
 namespace {
 
 using zu::preview::PreviewError;
 using zu::preview::PropertyValues;
+using zu::preview::VariableRecord;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::preview::VariablesRewrite;
 
 // Laid out by hand, with spellings of numbers and texts of its own (a data
 // type's name and a NaN's tag among them), a byte order mark, tabs and a line
@@ -69,6 +74,31 @@ TEST_P(OddFileSaveTest, OnlyTheChangedSpanDiffers) {
   const QByteArray saved = VariablesFile::toJson(document);
   EXPECT_EQ(saved, oddWith(GetParam().before, GetParam().after));
   EXPECT_TRUE(VariablesFile::parse(saved, "saved").sameAs(document));
+}
+
+// The variables of the document as a file saved a variable at a time saves
+// them: the document's variable of each one's name.
+VariablesRewrite::Change savingAs(const VariablesDocument& document) {
+  return [&document](const VariableRecord& was) {
+    for (const VariableRecord& variable : document.variables) {
+      if (variable.name == was.name) {
+        return variable;
+      }
+    }
+    ADD_FAILURE() << "no variable " << was.name.toStdString();
+    return was;
+  };
+}
+
+// Saved a variable at a time, as a run without a window saves, the file
+// gets the same bytes.
+TEST_P(OddFileSaveTest, SavedAVariableAtATimeTheSameSpanDiffers) {
+  VariablesDocument document = odd();
+  GetParam().change(document);
+  VariablesRewrite rewrite(kOdd, "odd.json");
+  rewrite.visit(savingAs(document));
+  EXPECT_EQ(rewrite.text(), oddWith(GetParam().before, GetParam().after));
+  EXPECT_TRUE(rewrite.readsAs(rewrite.text()));
 }
 
 PropertyValues& propertiesOf(VariablesDocument& document, int index) {
@@ -368,6 +398,18 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+TEST_P(CheckBeforeCommitTest, RefusedForAFileSavedAVariableAtATime) {
+  VariablesDocument meant = odd();
+  propertiesOf(meant, 1)["N:a"] = 7.5;
+  VariablesRewrite rewrite(kOdd, "odd.json");
+  rewrite.visit(savingAs(meant));
+  const QByteArray right = rewrite.text();
+  const QByteArray wrong = GetParam().spoil(right);
+  ASSERT_NE(wrong, right);
+  EXPECT_TRUE(rewrite.readsAs(right));
+  EXPECT_FALSE(rewrite.readsAs(wrong));
+}
+
 TEST_F(CheckBeforeCommitTest, BytesThatReadBackAsMeantAreCommitted) {
   VariablesDocument meant = odd();
   propertiesOf(meant, 1)["N:a"] = 7.5;
@@ -432,5 +474,133 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
                          [](const ::testing::TestParamInfo<GrowthCase>& info) {
                            return std::string(info.param.label);
                          });
+
+// Saving a variable at a time: what it keeps, and what it refuses.
+class VariablesRewriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  QString path() const { return folder.filePath("v.json"); }
+  void put(const QByteArray& bytes) const {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(VariablesRewriteTest, UnchangedFileIsItsOwnTextWithoutACopy) {
+  const QByteArray source(kOdd);
+  VariablesRewrite rewrite(source, "odd.json");
+  rewrite.visit([](const VariableRecord& was) { return was; });
+  EXPECT_EQ(rewrite.text().constData(), source.constData());
+}
+
+// A change the text cannot take (a variable renamed, which no page does) is
+// found in the variable's new text as it is made, and that text is never
+// committed, though it reads back as itself.
+TEST_F(VariablesRewriteTest, ChangeItsTextDoesNotHoldIsNeverCommitted) {
+  put(kOdd);
+  VariablesRewrite rewrite(kOdd, "odd.json");
+  rewrite.visit([](const VariableRecord& was) {
+    VariableRecord now = was;
+    now.name += QStringLiteral("2");
+    return now;
+  });
+  EXPECT_FALSE(rewrite.readsAs(rewrite.text()));
+  try {
+    VariablesFile::textToWrite(rewrite, path());
+    FAIL() << "a text to write";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message(), path() +
+                                     ": cannot write: the text made does not read back as "
+                                     "the settings to save; nothing written");
+  }
+}
+
+// What the file to write holds, and whether a save writes it.
+struct HeldCase {
+  const char* label;
+  std::function<QByteArray(const VariablesDocument& meant, const QByteArray& made)> file;
+  bool written;
+};
+
+void PrintTo(const HeldCase& held, std::ostream* out) { *out << held.label; }
+
+class HeldSettingsTest : public VariablesRewriteTest,
+                         public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldSettingsTest, WrittenUnlessTheFileHoldsTheSettingsAlready) {
+  VariablesDocument meant = odd();
+  propertiesOf(meant, 1)["N:a"] = 7.5;
+  VariablesRewrite rewrite(kOdd, "odd.json");
+  rewrite.visit(savingAs(meant));
+  put(GetParam().file(meant, rewrite.text()));
+  const std::optional<QByteArray> text = VariablesFile::textToWrite(rewrite, path());
+  EXPECT_EQ(text.has_value(), GetParam().written);
+  if (text) {
+    EXPECT_EQ(*text, rewrite.text());
+  }
+}
+
+VariablesDocument withoutSource(VariablesDocument document) {
+  document.source.clear();
+  return document;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeldSettingsTest,
+    ::testing::Values(
+        HeldCase{"TheTextMade",
+                 [](const VariablesDocument&, const QByteArray& made) { return made; }, false},
+        HeldCase{"TheSettingsInAnotherLayout",
+                 [](const VariablesDocument& meant, const QByteArray&) {
+                   return VariablesFile::toJson(withoutSource(meant));
+                 },
+                 false},
+        HeldCase{"TheFileAsItWasRead",
+                 [](const VariablesDocument&, const QByteArray&) { return QByteArray(kOdd); },
+                 true},
+        HeldCase{"OtherSettingsInAnotherLayout",
+                 [](const VariablesDocument&, const QByteArray&) {
+                   return VariablesFile::toJson(withoutSource(odd()));
+                 },
+                 true}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.label); });
+
+// A plant's file saved a variable at a time holds no variable as a record
+// between visits: beside its text, only where each variable stands and the
+// new texts of those that changed. (Read as a document, the same file takes
+// more than twice its size again.)
+TEST_F(VariablesRewriteTest, HoldsLittleBesideTheTextOfAPlant) {
+  VariablesDocument plant;
+  plant.dataTypes = {{"F", 1, false}};
+  for (int index = 0; index < 20000; ++index) {
+    VariableRecord variable;
+    variable.name = QStringLiteral("Area%1.Unit%2.Tag").arg(index / 100).arg(index % 100);
+    variable.dataType = QStringLiteral("F");
+    variable.groups = QStringList{QStringLiteral("Logging")};
+    variable.properties = {{"Logging:LogData", true}, {"Logging:ValueRes", 0.5}};
+    plant.variables.push_back(variable);
+  }
+  const QByteArray text = VariablesFile::toJson(plant);
+  plant.variables.clear();
+  plant.variables.shrink_to_fit();
+
+  const std::size_t before = mallinfo2().uordblks;
+  VariablesRewrite rewrite(text, "plant.json");
+  std::size_t visited = 0;
+  rewrite.visit([&visited](const VariableRecord& was) {
+    VariableRecord now = was;
+    if (visited++ % 10 == 0) {
+      now.properties["Logging:ValueRes"] = 0.25;
+    }
+    return now;
+  });
+  const std::size_t held = mallinfo2().uordblks - before;
+  EXPECT_EQ(visited, 20000U);
+  EXPECT_LT(held, static_cast<std::size_t>(text.size()) / 4)
+      << held << " bytes held for a text of " << text.size();
+}
 
 }  // namespace
