@@ -271,6 +271,37 @@ void BM_PreviewDialogFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewDialogFilter)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
 
+// One key typed into the filter, from the text before it (set untimed): the
+// time of that key alone.
+void typeKey(benchmark::State& state, const char* before, const char* typed) {
+  const std::unique_ptr<OpenDialog> open = openDialog(state);
+  if (!open) {
+    return;
+  }
+  auto* field = open->dialog.findChild<QLineEdit*>(QStringLiteral("variableFilter"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    field->setText(QString::fromLatin1(before));
+    zu::bench::settle();
+    state.ResumeTiming();
+    field->setText(QString::fromLatin1(typed));
+    zu::bench::settle();
+  }
+}
+
+// A key that adds to the text: of every name listed, those that hold it.
+void BM_PreviewDialogFilterNarrow(benchmark::State& state) { typeKey(state, "Tag", "Tag7"); }
+BENCHMARK(BM_PreviewDialogFilterNarrow)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
+
+// A key taken back: every name looked at again, all of them listed.
+void BM_PreviewDialogFilterWiden(benchmark::State& state) { typeKey(state, "Tag7", "Tag"); }
+BENCHMARK(BM_PreviewDialogFilterWiden)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
+
+// Wildcards, which match each name whole: a key that adds to them, too, looks
+// at every name again.
+void BM_PreviewDialogFilterWildcards(benchmark::State& state) { typeKey(state, "*Tag*", "*Tag7*"); }
+BENCHMARK(BM_PreviewDialogFilterWildcards)->Apply(sizeArgs)->Unit(benchmark::kMillisecond);
+
 // The dialog with that many variables changed, one setting each.
 bool changeMany(benchmark::State& state, OpenDialog& open, std::int64_t pending) {
   for (std::int64_t step = 0; step < pending; ++step) {

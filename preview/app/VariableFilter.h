@@ -1,25 +1,37 @@
 #pragma once
 
-#include <QRegularExpression>
-#include <QSortFilterProxyModel>
+#include <QAbstractListModel>
+#include <vector>
+
+#include "preview/app/FoldedNames.h"
+#include "preview/app/NamePattern.h"
 
 namespace zu::preview {
 
 class VariableListModel;
 
-// The list of variables as the filter above it lets through: names holding
-// the typed text, or matching it as a file dialog's wildcards do once it has
-// a *, ? or [ (the whole name, "Tank.*"), either without regard to case; and
-// only the variables with changes pending while that is asked for. The names
-// are read from the list model itself rather than through its data, and a
-// change of the filter tells the view of one new layout rather than of each
-// run of rows it hides or shows, so that a filter over a million variables
-// stays quick to type.
-class VariableFilter : public QSortFilterProxyModel {
+// The list of variables as the filter above it lets through: the names the
+// typed NamePattern matches, and only the variables with changes pending
+// while that is asked for. It keeps the list model's rows it shows, in order,
+// and searches the names folded once (FoldedNames). A text that adds to the
+// substring before it, or the toggle turned on, can only hide rows: then only
+// the rows shown are looked at again. A change of the filter tells the view
+// of one new layout, rather than of each run of rows it hides or shows; a
+// change of a mark tells of that row alone, listed or taken out of the list
+// as the toggle asks. The list model's rows are the document's, fixed for
+// its life.
+class VariableFilter : public QAbstractListModel {
   Q_OBJECT
 
  public:
   explicit VariableFilter(VariableListModel& variables, QObject* parent = nullptr);
+
+  // Without the calls to rowCount and columnCount of the base's check: the
+  // list view asks for the index of every row each time it lays them out.
+  QModelIndex index(int row, int column = 0,
+                    const QModelIndex& parent = QModelIndex()) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
 
   void setPattern(const QString& text);
   void setPendingOnly(bool only);
@@ -29,16 +41,22 @@ class VariableFilter : public QSortFilterProxyModel {
   int variableAt(int row) const;
   int rowOf(int variable) const;
 
- protected:
-  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
  private:
-  bool nameMatches(const QString& name) const;
+  bool accepts(int variable) const;
+  // The rows shown made again: from those shown now where the change can
+  // only hide rows, else from every variable.
+  void refilter(bool narrowing);
+  void show(std::vector<int> rows);
+  void followMarks(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QVector<int>& roles);
+  void followMark(int variable, const QVector<int>& roles);
 
   VariableListModel& variables;
-  QString substring;
-  QRegularExpression wildcards;
+  const FoldedNames folded;
+  NamePattern pattern;
   bool onlyPending = false;
+  // The list model's rows shown, in its order.
+  std::vector<int> shown;
 };
 
 }  // namespace zu::preview
