@@ -408,6 +408,9 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
     return;
   }
   constexpr std::int64_t kVisits = 10000;
+  // The plant's own document, which the dialog copies, is made first, so that
+  // what is counted is the dialog's whichever benchmarks ran before.
+  plant(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     const double before = heapMiB();
