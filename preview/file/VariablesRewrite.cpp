@@ -1,6 +1,7 @@
 #include "preview/file/VariablesRewrite.h"
 
 #include <string_view>
+#include <utility>
 
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesPatch.h"
