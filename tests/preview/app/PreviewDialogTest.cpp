@@ -56,7 +56,9 @@ using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::HeldLock;
 using zu::testing::TaskAllocatorProbe;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
+using zu::testing::writeFile;
 
 const char* const kAnalog = "zu::variable::dialog::plugins::AnalogPane";
 const char* const kString = "zu::variable::dialog::plugins::StringPane";
@@ -256,13 +258,8 @@ TEST_F(PreviewDialogTest, ApplyAndOkThatCannotWriteKeepTheFileTheDialogAndTheCha
 TEST_F(PreviewDialogTest, OkOverAFileChangedMeanwhileWritesOnlyWhenPressedAgain) {
   auto dialog = open();
   tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
-  QByteArray theirs = file.original();
-  theirs.replace("\"Logging:Deadband\": 0.05", "\"Logging:Deadband\": 0.075");
-  {
-    QFile other(file.path());
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    other.write(theirs);
-  }
+  const QByteArray theirs = theirVersion(file, false);
+  ASSERT_TRUE(writeFile(file.path(), theirs));
 
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_TRUE(dialog->isVisible());

@@ -32,7 +32,9 @@ namespace {
 using ::testing::HasSubstr;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::statusOf;
 using zu::testing::VariablesFixture;
+using zu::testing::writeFile;
 
 // What the preview runs under besides the test's own powers and limits.
 enum class Limit {
@@ -447,14 +449,12 @@ TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
         0);
   }
   ASSERT_EQ(::chmod(path, GetParam().mode), 0);
-  struct stat before {};
-  ::stat(path, &before);
+  const struct stat before = statusOf(file.path());
 
   const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   ASSERT_NE(file.current(), file.original()) << "the apply changed nothing";
-  struct stat after {};
-  ::stat(path, &after);
+  const struct stat after = statusOf(file.path());
   EXPECT_NE(after.st_ino, before.st_ino) << "not replaced";
   EXPECT_EQ(after.st_mode & 07777, GetParam().mode);
   EXPECT_EQ(after.st_uid, before.st_uid);
@@ -894,10 +894,7 @@ TEST_P(DamagedModuleTest, RefusedBeforeLoadingWithExitStatusTwo) {
   GetParam().damage(bytes);
   VariablesFixture file;
   const QString damaged = QDir(file.folder()).filePath("logging.so");
-  QFile copy(damaged);
-  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-  copy.write(bytes);
-  copy.close();
+  ASSERT_TRUE(writeFile(damaged, bytes));
 
   const ProgramRun run = runPreview({"--variables", file.path(), "--apply", "--module", damaged});
   EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();
