@@ -21,6 +21,7 @@ using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::withModule;
 using zu::testing::writeFile;
 
 // Of every ten variables four numeric, four texts with a format and two of a
@@ -72,11 +73,9 @@ double peakKiB(const QDir& folder, const QByteArray& text, const QStringList& mo
   const QString path = folder.filePath(QStringLiteral("variables.json"));
   const QString report = folder.filePath(QStringLiteral("peak.txt"));
   EXPECT_TRUE(writeFile(path, text));
-  const ProgramRun run =
-      runProgram(QStringLiteral("/usr/bin/time"),
-                 QStringList{"-f", "%M", "-o", report, LOGGING_PREVIEW_PATH, "--module",
-                             LOGGING_MODULE_PATH, "--variables", path} +
-                     mode);
+  const ProgramRun run = runProgram(QStringLiteral("/usr/bin/time"),
+                                    QStringList{"-f", "%M", "-o", report, LOGGING_PREVIEW_PATH} +
+                                        withModule(QStringList{"--variables", path} + mode));
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   QFile peak(report);
   EXPECT_TRUE(peak.open(QIODevice::ReadOnly));

@@ -30,10 +30,12 @@
 namespace {
 
 using ::testing::HasSubstr;
+using zu::testing::ownLines;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
 using zu::testing::statusOf;
 using zu::testing::VariablesFixture;
+using zu::testing::withModule;
 using zu::testing::writeFile;
 
 // What the preview runs under besides the test's own powers and limits.
@@ -58,7 +60,7 @@ enum class Limit {
 ProgramRun runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
                       const QString& standardOutput = QString()) {
   QString program = QStringLiteral(LOGGING_PREVIEW_PATH);
-  QStringList all = QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
+  QStringList all = withModule(arguments);
   if (limit == Limit::kNoPermissionOverride && geteuid() == 0) {
     all = QStringList{"--bounding-set", "-dac_override,-dac_read_search", "--", program} + all;
     program = QStandardPaths::findExecutable("setpriv");
@@ -89,8 +91,7 @@ ProgramRun runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
 
 // The preview's own line about the failure: the one it starts with its name.
 QString failureLine(const ProgramRun& run) {
-  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
-  QStringList own = lines.filter(QRegularExpression("^logging-page-preview: "));
+  const QStringList own = ownLines(run);
   return own.isEmpty() ? QString() : own.last();
 }
 
