@@ -537,7 +537,9 @@ class Run:
             self.wheel_steps(preview)
             self.type_trip_with_keys(preview)
             preview.screenshot("type-trip")
-            preview.press("OK")
+            # OK by the keyboard too: Tab to it, then Space, as a keyboard user presses it.
+            self.focus_on(preview, "OK", lambda s: s.button("OK"))
+            preview.key("space")
             preview.finish()
             self.check_saved(preview, variables, {
                 "Logging:LogData": True, "Logging:LogEvents": False,
