@@ -5,21 +5,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "bench/Measure.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
+#include "preview/file/FileAccess.h"
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
+#include "preview/file/VariablesRewrite.h"
 #include "preview/module/PageModule.h"
 
 namespace {
 
+using zu::preview::FileAccess;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::preview::VariablesRewrite;
 
 // Numeric, string and custom-kind variables in turn, each with the group and
 // one stored value, as a file of a real plant mostly holds.
@@ -47,14 +52,17 @@ void reportPerVariable(benchmark::State& state) {
 struct PlantFile {
   explicit PlantFile(const benchmark::State& state)
       : document(plant(static_cast<std::size_t>(state.range(0)))),
+        text(VariablesFile::toJson(document)),
         path(dir.filePath(QStringLiteral("variables.json"))) {}
 
   const QTemporaryDir dir;
   const VariablesDocument document;
+  const QByteArray text;  // the document as its file holds it
   const QString path;
 };
 
-// What --apply does once the file is read: every page in turn, then the file.
+// What --apply does once the file is read: the text checked, every page in
+// turn, a variable at a time, then the file.
 void BM_PreviewApply(benchmark::State& state) {
   const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
@@ -65,10 +73,12 @@ void BM_PreviewApply(benchmark::State& state) {
     // A file that holds the result already is left alone; each run writes.
     state.PauseTiming();
     QFile::remove(file.path);
-    VariablesDocument document = file.document;
     state.ResumeTiming();
-    zu::preview::HeadlessApply::run(*loaded, document, false);
-    VariablesFile::write(document, file.path);
+    VariablesRewrite rewrite(file.text, file.path);
+    zu::preview::HeadlessApply::run(*loaded, rewrite, false);
+    if (const std::optional<QByteArray> text = VariablesFile::textToWrite(rewrite, file.path)) {
+      FileAccess::replace(file.path, *text);
+    }
   }
   reportPerVariable(state);
 }

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
@@ -59,9 +60,7 @@ PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument documen
       module(module),
       saved(std::move(document)),
       settings(std::move(settings)),
-      output(this->settings.outputRead
-                 ? OutputFile(this->settings.outputPath, *this->settings.outputRead)
-                 : OutputFile(this->settings.outputPath)),
+      output(this->settings.outputPath, this->settings.outputRead),
       types(saved.dataTypes),
       catalog(saved.enumerations),
       environment(types, this->settings.managerTool) {
@@ -127,29 +126,32 @@ QWidget* PreviewDialog::buildVariableList() {
 }
 
 void PreviewDialog::filterList(const QString& text) {
-  listChanging = true;
-  filter->setPattern(text);
-  listChanging = false;
+  {
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    filter->setPattern(text);
+  }
   selectShownVariable();
 }
 
 void PreviewDialog::showPendingOnly(bool only) {
-  listChanging = true;
-  filter->setPendingOnly(only);
-  listChanging = false;
+  {
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    filter->setPendingOnly(only);
+  }
   selectShownVariable();
 }
 
 void PreviewDialog::selectShownVariable() {
   const int row = current >= 0 ? filter->rowOf(current) : -1;
   QItemSelectionModel* selection = variableList->selectionModel();
-  listChanging = true;
-  if (row < 0) {
-    selection->clear();
-  } else if (selection->currentIndex().row() != row || !selection->hasSelection()) {
-    selection->setCurrentIndex(filter->index(row, 0), QItemSelectionModel::ClearAndSelect);
+  {
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    if (row < 0) {
+      selection->clear();
+    } else if (selection->currentIndex().row() != row || !selection->hasSelection()) {
+      selection->setCurrentIndex(filter->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
   }
-  listChanging = false;
   if (row >= 0) {
     variableList->scrollTo(filter->index(row, 0));
   }
@@ -364,7 +366,7 @@ void PreviewDialog::showHelp() {
 
 void PreviewDialog::pressOk() {
   updateChanges();
-  if (pending.empty() || apply()) {
+  if (pending.empty() || writePending()) {
     accept();
   }
 }
@@ -375,7 +377,7 @@ void PreviewDialog::reject() {
     const QMessageBox::StandardButton answer = askDiscard();
     if (answer == QMessageBox::Save) {
       guarded([this] {
-        if (apply()) {
+        if (writePending()) {
           accept();
         }
       });
@@ -429,9 +431,10 @@ void PreviewDialog::refreshChanges() {
       tracker.changesFrom(saved.variables[static_cast<std::size_t>(current)]);
   changesView->showVariableChanges(current, changes);
   tracker.markEditors(changes);
-  listChanging = true;
-  variables->setPending(current, !changes.empty());
-  listChanging = false;
+  {
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    variables->setPending(current, !changes.empty());
+  }
   pending.put(current, {tracker.baseline(), tracker.toBeWritten(), std::move(changes)});
   selectShownVariable();
 }
@@ -483,10 +486,14 @@ void PreviewDialog::putBack(std::map<int, VariableRecord> replaced) {
   }
 }
 
-// Only the variables with changes pending are touched: their records, marks
-// and rows; writing the file is the one step that goes over all of them.
 bool PreviewDialog::apply() {
   updateChanges();
+  return writePending();
+}
+
+// Only the variables with changes pending are touched: their records, marks
+// and rows; writing the file is the one step that goes over all of them.
+bool PreviewDialog::writePending() {
   std::map<int, VariableRecord> replaced = takeInPending();
   if (settings.outputPath.isEmpty()) {
     takeSaved();
@@ -511,11 +518,12 @@ bool PreviewDialog::apply() {
 
 // What was written is the stored variable now: nothing of it is pending.
 void PreviewDialog::takeSaved() {
-  listChanging = true;
-  for (const auto& [index, entry] : pending.all()) {
-    variables->setPending(index, false);
+  {
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    for (const auto& [index, entry] : pending.all()) {
+      variables->setPending(index, false);
+    }
   }
-  listChanging = false;
   pending.clear();
   changesView->removeAllChanges();
   if (shown) {

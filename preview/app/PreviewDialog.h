@@ -72,8 +72,6 @@ class PreviewDialog : public QDialog {
   // variable's pending changes. False when the file could not be written;
   // the status line tells why.
   bool apply();
-  // The variables as the last apply left them.
-  const VariablesDocument& document() const { return saved; }
   QString statusText() const;
   const HelpViewer& helpViewer() const { return help; }
   // What OK would write, over every variable shown so far.
@@ -114,6 +112,8 @@ class PreviewDialog : public QDialog {
   // The focus off a button about to be disabled, onto OK, before Qt would
   // hand it on to the next button in the chain.
   void keepFocusOffDisabled(QWidget* button, bool enabled);
+  // apply() once the changes are up to date with the page on show.
+  bool writePending();
   // The pending changes, with the page on show saved, in the stored
   // variables; the ones they replace, to put back when the write fails.
   std::map<int, VariableRecord> takeInPending();

@@ -35,7 +35,6 @@ class VariableFilter : public QAbstractListModel {
 
   void setPattern(const QString& text);
   void setPendingOnly(bool only);
-  bool pendingOnly() const { return onlyPending; }
 
   // The row of the list model, and the other way; -1 where there is none.
   int variableAt(int row) const;

@@ -17,6 +17,7 @@
 #include "preview/app/PreviewOptions.h"
 #include "preview/app/PreviewTranslation.h"
 #include "preview/app/StandardOutput.h"
+#include "preview/changes/ChangeReport.h"
 #include "preview/file/FileAccess.h"
 #include "preview/file/FileName.h"
 #include "preview/file/OutputFile.h"
@@ -94,13 +95,6 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
-// Every change the apply made, one line each on standard error.
-void printChanges(const QStringList& changes) {
-  for (const QString& line : changes) {
-    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-  }
-}
-
 void takeScreenshots(const PageModule& module, const VariablesDocument& document,
                      const PreviewOptions& options) {
   PreviewDialog dialog(module, document, {options.outputPath, options.managerTool});
@@ -118,7 +112,7 @@ void applyAll(const PageModule& module, VariablesRewrite& file, const PreviewOpt
   if (writes && !output.write(file)) {
     fileFailure(output.changedMessage());
   }
-  printChanges(changes);
+  zu::preview::ChangeReport::print(changes);
   if (options.dryRun) {
     say(QStringLiteral("dry run: nothing written"));
   } else {
@@ -144,7 +138,7 @@ int runHeadless(const PageModule& module, VariablesRewrite& file, const Variable
   return 0;
 }
 
-// The arguments Qt left, each as FileName decodes it, so that a file name
+// The command line's arguments, each as FileName decodes it, so that a file name
 // that is not UTF-8 reaches the system as the bytes it was given as.
 QStringList fileArguments(int argc, char** argv) {
   QStringList arguments;
@@ -177,8 +171,7 @@ int run(const QStringList& arguments) {
     const PageModule module(options.modulePath);
     sayLoaded(module);
     // Seen before any page runs, where it was not read.
-    OutputFile output =
-        read ? OutputFile(options.outputPath, *read) : OutputFile(options.outputPath);
+    OutputFile output(options.outputPath, read);
     return runHeadless(module, file, variables, options, output);
   }
   // The document alone holds the text from here on, so that a save that
@@ -201,10 +194,7 @@ void runOffscreenWithoutWindow(int argc, char** argv) {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     return;
   }
-  QStringList arguments;
-  for (int index = 0; index < argc; ++index) {
-    arguments.append(QString::fromLocal8Bit(argv[index]));
-  }
+  const QStringList arguments = fileArguments(argc, argv);
   const bool noDisplay =
       qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (PreviewOptions::runsWithoutWindow(arguments) ||

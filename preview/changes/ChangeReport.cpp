@@ -26,8 +26,8 @@ QStringList ChangeReport::lines(const VariableRecord& stored, const VariableReco
   return lines;
 }
 
-void ChangeReport::print(const VariableRecord& stored, const VariableRecord& saved, std::FILE* to) {
-  for (const QString& line : lines(stored, saved)) {
+void ChangeReport::print(const QStringList& lines, std::FILE* to) {
+  for (const QString& line : lines) {
     std::fprintf(to, "%s\n", line.toUtf8().constData());
   }
 }

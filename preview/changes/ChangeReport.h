@@ -14,9 +14,8 @@ namespace zu::preview {
 class ChangeReport {
  public:
   static QStringList lines(const VariableRecord& stored, const VariableRecord& saved);
-  // The lines, in UTF-8, to standard error unless told otherwise.
-  static void print(const VariableRecord& stored, const VariableRecord& saved,
-                    std::FILE* to = stderr);
+  // The lines, in UTF-8, one each, to standard error unless told otherwise.
+  static void print(const QStringList& lines, std::FILE* to = stderr);
 };
 
 }  // namespace zu::preview

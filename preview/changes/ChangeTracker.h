@@ -40,7 +40,6 @@ class ChangeTracker : public QObject {
   std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;
   // Marks at the page's editors whose values these changes would write.
   void markEditors(const std::vector<PropertyChange>& changes) { marks.show(changes); }
-  const EditorMap& editors() const { return map; }
   // What a save would write now, as of the last update.
   const VariableRecord& toBeWritten() const { return written; }
 

@@ -91,16 +91,12 @@ void FileReplacement::resolve() {
   struct stat entry {};
   if (::lstat(given.constData(), &entry) == 0) {
     if (S_ISLNK(entry.st_mode)) {
-      struct stat end {};
-      if (::stat(given.constData(), &end) != 0) {
+      char* real = ::realpath(given.constData(), nullptr);
+      if (real == nullptr) {
         if (errno == ENOENT) {
           fail(QStringLiteral("a link that leads nowhere"));
         }
         failFromSystem();  // a circle: "Too many levels of symbolic links"
-      }
-      char* real = ::realpath(given.constData(), nullptr);
-      if (real == nullptr) {
-        failFromSystem();
       }
       targetPath = real;
       std::free(real);

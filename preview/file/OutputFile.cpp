@@ -6,10 +6,8 @@
 
 namespace zu::preview {
 
-OutputFile::OutputFile(QString path) : filePath(std::move(path)), seen(look(filePath)) {}
-
-OutputFile::OutputFile(QString path, const FileState& seen)
-    : filePath(std::move(path)), seen(seen) {}
+OutputFile::OutputFile(QString path, const std::optional<FileState>& seen)
+    : filePath(std::move(path)), seen(seen ? *seen : look(filePath)) {}
 
 bool OutputFile::write(const VariablesDocument& document) {
   return write([&] { return VariablesFile::textToWrite(document, filePath); });

@@ -19,10 +19,9 @@ namespace zu::preview {
 // the same file one writes and the other is told that it is being saved.
 class OutputFile {
  public:
-  // Sees the file as it is now.
-  explicit OutputFile(QString path);
-  // Sees the file as it was read: seen is the state of the file read.
-  OutputFile(QString path, const FileState& seen);
+  // Sees the file as it was read, where seen is the state of the file read;
+  // otherwise as it is now.
+  explicit OutputFile(QString path, const std::optional<FileState>& seen = std::nullopt);
 
   const QString& path() const { return filePath; }
 

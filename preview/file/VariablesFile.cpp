@@ -26,8 +26,9 @@ bool holds(const QString& path, const QByteArray& source, const QByteArray& text
     if (FileAccess::holdsExactly(path, text)) {
       return true;
     }
-    return !FileAccess::holdsExactly(path, source) &&
-           readsAs(FileAccess::readRegular(path, VariablesFile::kSizeLimit));
+    // Where the text is the source, the file was just found to be neither.
+    const bool asRead = text != source && FileAccess::holdsExactly(path, source);
+    return !asRead && readsAs(FileAccess::readRegular(path, VariablesFile::kSizeLimit));
   } catch (const PreviewError&) {
     return false;
   }
@@ -115,19 +116,11 @@ void VariablesFile::commit(const QString& path, const QByteArray& bytes,
 }
 
 bool VariablesFile::readsAs(const QByteArray& json, const VariablesDocument& document) {
-  bool same = true;
-  try {
-    const VariablesReader::Header header = VariablesReader::read(
-        json, QString(), [&](std::size_t index, VariableRecord&& variable, const JsonNode&) {
-          same = same && index < document.variables.size() &&
-                 variable.sameAs(document.variables[index]);
-        });
-    return same && header.variableCount == document.variables.size() &&
-           VariablesDocument::sameDataTypes(header.dataTypes, document.dataTypes) &&
-           header.enumerations == document.enumerations;
-  } catch (const PreviewError&) {
-    return false;
-  }
+  return VariablesReader::readsAs(
+      json, {document.dataTypes, document.enumerations, document.variables.size()},
+      [&](std::size_t index, const VariableRecord& variable, const JsonNode&) {
+        return variable.sameAs(document.variables[index]);
+      });
 }
 
 }  // namespace zu::preview

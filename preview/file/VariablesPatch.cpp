@@ -197,24 +197,16 @@ std::optional<QByteArray> VariablesPatch::apply(const VariablesDocument& wanted)
     return std::nullopt;
   }
   SourceEdits edits;
-  bool sameList = true;
-  try {
-    const VariablesReader::Header header =
-        VariablesReader::read(wanted.source, QString(),
-                              [&](std::size_t index, VariableRecord&& was, const JsonNode& node) {
-                                sameList = sameList && index < wanted.variables.size() &&
-                                           was.name == wanted.variables[index].name;
-                                if (sameList) {
-                                  edit(wanted.source, node, was, wanted.variables[index], edits);
-                                }
-                              });
-    if (!sameList || header.variableCount != wanted.variables.size() ||
-        !VariablesDocument::sameDataTypes(header.dataTypes, wanted.dataTypes) ||
-        header.enumerations != wanted.enumerations) {
-      return std::nullopt;
-    }
-  } catch (const PreviewError&) {
-    // A source that is no variables file gives no text to keep.
+  const bool sameList = VariablesReader::readsAs(
+      wanted.source, {wanted.dataTypes, wanted.enumerations, wanted.variables.size()},
+      [&](std::size_t index, const VariableRecord& was, const JsonNode& node) {
+        if (was.name != wanted.variables[index].name) {
+          return false;
+        }
+        edit(wanted.source, node, was, wanted.variables[index], edits);
+        return true;
+      });
+  if (!sameList) {
     return std::nullopt;
   }
   return edits.applyTo(wanted.source);

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <deque>
 #include <limits>
 #include <string_view>
@@ -245,7 +245,7 @@ VariableRecord readVariable(const Json& value, const QString& place) {
 // Reads each variable as it ends, and what stands around them at the end.
 // Per variable it keeps only what the checks at the end need, as little as
 // it can, so that reading a plant's million variables one by one holds
-// little beside the text: a view of the name, and which data type it named.
+// little beside the text: a view of the name, and the data types named.
 class Reading {
  public:
   Reading(const QByteArray& json, const VariablesReader::VariableSink& sink)
@@ -258,7 +258,10 @@ class Reading {
     if (!names.insert(nameBytes(*find(node, "name"))).second) {
       wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
     }
-    dataTypes.push_back(typeNumber(variable.dataType));
+    if (!firstUse.contains(variable.dataType)) {
+      firstUse.insert(variable.dataType, index);
+    }
+    ++count;
     sink(index, std::move(variable), node);
   }
 
@@ -269,13 +272,17 @@ class Reading {
     header.enumerations = readEnumerations(find(top, "enumerations"), "enumerations");
     array(find(top, "variables"), "variables");
     const DataTypeTable table(header.dataTypes);
-    for (std::size_t index = 0; index < dataTypes.size(); ++index) {
-      if (!table.handleOf(typeNames[dataTypes[index]])) {
-        wrongShape(member(element("variables", index), "dataType"),
-                   QStringLiteral("the name of one of the dataTypes"));
+    std::size_t firstUnknown = count;
+    for (auto use = firstUse.cbegin(); use != firstUse.cend(); ++use) {
+      if (!table.handleOf(use.key())) {
+        firstUnknown = std::min(firstUnknown, use.value());
       }
     }
-    header.variableCount = dataTypes.size();
+    if (firstUnknown < count) {
+      wrongShape(member(element("variables", firstUnknown), "dataType"),
+                 QStringLiteral("the name of one of the dataTypes"));
+    }
+    header.variableCount = count;
     return header;
   }
 
@@ -306,24 +313,14 @@ class Reading {
     return escapedNames.emplace_back(name.text);
   }
 
-  std::uint32_t typeNumber(const QString& dataType) {
-    const auto found = typeNumbers.constFind(dataType);
-    if (found != typeNumbers.constEnd()) {
-      return *found;
-    }
-    typeNames.push_back(dataType);
-    return *typeNumbers.insert(dataType, static_cast<std::uint32_t>(typeNames.size() - 1));
-  }
-
   const QByteArray& json;
   const VariablesReader::VariableSink& sink;
   std::unordered_set<std::string_view> names;
   std::deque<std::string> escapedNames;
   QSet<QString> spellings;
-  // Each variable's data type, as its place among the names variables gave.
-  std::vector<std::uint32_t> dataTypes;
-  std::vector<QString> typeNames;
-  QHash<QString, std::uint32_t> typeNumbers;
+  // Each data type named, with the first variable that named it.
+  QHash<QString, std::size_t> firstUse;
+  std::size_t count = 0;
 };
 
 }  // namespace
@@ -357,6 +354,22 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
         [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
     return reading.finish(root);
   });
+}
+
+bool VariablesReader::readsAs(const QByteArray& json, const Header& expected,
+                              const VariableMatch& matches) {
+  bool same = true;
+  try {
+    const Header header = read(
+        json, QString(), [&](std::size_t index, VariableRecord&& variable, const JsonNode& node) {
+          same = same && index < expected.variableCount && matches(index, variable, node);
+        });
+    return same && header.variableCount == expected.variableCount &&
+           VariablesDocument::sameDataTypes(header.dataTypes, expected.dataTypes) &&
+           header.enumerations == expected.enumerations;
+  } catch (const PreviewError&) {
+    return false;
+  }
 }
 
 VariableRecord VariablesReader::readOne(const QByteArray& element, const QString& origin) {

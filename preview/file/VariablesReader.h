@@ -31,6 +31,11 @@ class VariablesReader {
       std::function<void(std::size_t index, VariableRecord&& variable, const JsonNode& node)>;
 
   static Header read(const QByteArray& json, const QString& origin, const VariableSink& sink);
+  using VariableMatch =
+      std::function<bool(std::size_t index, const VariableRecord& variable, const JsonNode& node)>;
+  // Whether json reads as a file of expected's data types, enumerations and
+  // count of variables, each of which matches; false where it does not read.
+  static bool readsAs(const QByteArray& json, const Header& expected, const VariableMatch& matches);
   // A variable alone, as one element of the variables is written; its data
   // type is not checked, since the data types stand elsewhere.
   static VariableRecord readOne(const QByteArray& element, const QString& origin);

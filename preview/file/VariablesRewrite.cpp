@@ -42,18 +42,11 @@ void VariablesRewrite::visit(const Change& change) {
 QByteArray VariablesRewrite::text() const { return edits.applyTo(sourceText); }
 
 bool VariablesRewrite::readsAs(const QByteArray& json) const {
-  bool same = faithful;
-  try {
-    const VariablesReader::Header header = VariablesReader::read(
-        json, QString(), [&](std::size_t index, VariableRecord&& variable, const JsonNode& node) {
-          same = same && index < spans.size() && readsAsVariable(index, json, node, variable);
-        });
-    return same && header.variableCount == spans.size() &&
-           VariablesDocument::sameDataTypes(header.dataTypes, fileHeader.dataTypes) &&
-           header.enumerations == fileHeader.enumerations;
-  } catch (const PreviewError&) {
-    return false;
-  }
+  return faithful && VariablesReader::readsAs(json, fileHeader,
+                                              [&](std::size_t index, const VariableRecord& variable,
+                                                  const JsonNode& node) {
+                                                return readsAsVariable(index, json, node, variable);
+                                              });
 }
 
 // The variable's edits, checked at once: a new text that does not read back

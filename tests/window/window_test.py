@@ -537,13 +537,64 @@ class Run:
             self.wheel_steps(preview)
             self.type_trip_with_keys(preview)
             preview.screenshot("type-trip")
-            preview.press("OK")
+            # OK by the keyboard too: Tab to it, then Space, as a keyboard user presses it.
+            self.focus_on(preview, "OK", lambda s: s.button("OK"))
+            preview.key("space")
             preview.finish()
             self.check_saved(preview, variables, {
                 "Logging:LogData": True, "Logging:LogEvents": False,
                 "Logging:ValueRes": 0.26, "Logging:Deadband": 0.08})
         finally:
             preview.stop()
+
+    def cancel_session(self, variables):
+        """Escape with a change pending asks whether to save it. The question's default goes
+        back to the dialog with the change still there; Save, reached by Tab, writes it."""
+        preview = Preview(self, "keyboard-cancel", ["--variables", str(variables)])
+        try:
+            preview.open()
+            preview.select_variable(NUMERIC, self.numeric_page("0.26000", "8.00 %"))
+            self.step_with_keys(preview, "deadband", [("Up", "9.00 %")])
+            preview.key("Escape")
+            self.question_button(preview, "Cancel")
+            preview.key("space")
+            preview.wait_for("the question gone and the change still shown", lambda s: (
+                not self.question(preview) and self.spin(s, "deadband")["text"] == "9.00 %"))
+            preview.key("Escape")
+            button = self.question_button(preview)
+            for _ in range(6):
+                if plain(button["text"]) == "Save":
+                    break
+                preview.key("Tab")
+                button = preview.wait_for("the focus to move on Tab in the question", lambda _: (
+                    (b := self.focused_in_question(preview)) and b["rect"] != button["rect"] and b))
+            else:
+                preview.fail("Tab never reached Save in the question")
+            preview.key("space")
+            preview.finish()
+            self.check_saved(preview, variables, {
+                "Logging:LogData": True, "Logging:LogEvents": False,
+                "Logging:ValueRes": 0.26, "Logging:Deadband": 0.09})
+        finally:
+            preview.stop()
+
+    @staticmethod
+    def question(preview):
+        """The question's window: the one beside the dialog with a Save button."""
+        return next((w for w in preview.popups if any(
+            b["class"] == "QPushButton" and plain(b["text"]) == "Save" for b in w["widgets"])),
+            None)
+
+    def focused_in_question(self, preview):
+        window = self.question(preview)
+        return window and next((b for b in window["widgets"] if b["focus"]), None)
+
+    def question_button(self, preview, wanted=None):
+        """Waits for the question's focused button (the wanted one, where one is named)."""
+        def focused(_):
+            button = self.focused_in_question(preview)
+            return button and (wanted is None or plain(button["text"]) == wanted) and button
+        return preview.wait_for(f"the question's {wanted or 'next'} button focused", focused)
 
     def check_tab_order(self, preview, snapshot, order):
         """Tab visits the page's editors one after the other, top to bottom."""
@@ -688,6 +739,8 @@ class Run:
         shutil.copyfile(self.sample, variables)
         self.mouse_session(variables)
         self.keyboard_session(variables)
+        if self.texts is ENGLISH:
+            self.cancel_session(variables)
         self.screen_reader_session(variables)
 
 

@@ -97,7 +97,7 @@ TEST(ChangeReportTest, PrintsEachLineInUtf8) {
   ASSERT_TRUE(output.open());
   std::FILE* to = std::fopen(QFile::encodeName(output.fileName()).constData(), "w");
   ASSERT_NE(to, nullptr);
-  ChangeReport::print(stored, saved, to);
+  ChangeReport::print(ChangeReport::lines(stored, saved), to);
   std::fclose(to);
   EXPECT_EQ(
       output.readAll(),
