@@ -70,9 +70,7 @@ preview::VariableRecord variable(std::int64_t index, const QStringList& formatNa
   return record;
 }
 
-}  // namespace
-
-preview::VariablesDocument Plant::document(std::int64_t variables) {
+preview::VariablesDocument plantDocument(std::int64_t variables) {
   preview::VariablesDocument document;
   document.dataTypes = {
       {"Float64", 1, false}, {"Int32", 1, false}, {"String", 11, false}, {"Structure", 20, false}};
@@ -83,6 +81,17 @@ preview::VariablesDocument Plant::document(std::int64_t variables) {
     document.variables.push_back(variable(index, formatNames));
   }
   return document;
+}
+
+}  // namespace
+
+const preview::VariablesDocument& Plant::document(std::int64_t variables) {
+  static std::map<std::int64_t, preview::VariablesDocument> made;
+  auto found = made.find(variables);
+  if (found == made.end()) {
+    found = made.emplace(variables, plantDocument(variables)).first;
+  }
+  return found->second;
 }
 
 QString Plant::file(std::int64_t variables) {

@@ -14,7 +14,9 @@ namespace zu::bench {
 // ten in the group "Logging", the others without it and its settings.
 class Plant {
  public:
-  static preview::VariablesDocument document(std::int64_t variables);
+  // The plant's document, made once per size and kept for the run: copies of
+  // it open the dialogs, and its text is the file.
+  static const preview::VariablesDocument& document(std::int64_t variables);
   // The document as a file in the preview's own layout, made once per size
   // in a folder that lasts the run.
   static QString file(std::int64_t variables);

@@ -43,10 +43,11 @@ constexpr std::int64_t kApplyInPlace = 3;
 // The arguments of one headless run of the mode over the file; an --apply
 // writes to output.
 QStringList headlessArguments(std::int64_t mode, const QString& input, const QString& output) {
-  if (mode == kApplyInPlace) {
-    return {"--module", LOGGING_MODULE_PATH, "--variables", output, "--apply"};
+  const bool inPlace = mode == kApplyInPlace;
+  QStringList arguments{"--module", LOGGING_MODULE_PATH, "--variables", inPlace ? output : input};
+  if (inPlace) {
+    return arguments << "--apply";
   }
-  QStringList arguments{"--module", LOGGING_MODULE_PATH, "--variables", input};
   if (mode == 0) {
     arguments << "--output" << output;
   }
@@ -122,22 +123,12 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The plant's document, made once per size: copies of it open the dialogs.
-const VariablesDocument& plant(std::int64_t variables) {
-  static std::map<std::int64_t, VariablesDocument> made;
-  auto found = made.find(variables);
-  if (found == made.end()) {
-    found = made.emplace(variables, Plant::document(variables)).first;
-  }
-  return found->second;
-}
-
 // A dialog over the plant, shown and painted once, writing to a file of its
 // own folder.
 struct OpenDialog {
   OpenDialog(const PageModule& module, std::int64_t variables)
       : path(dir.filePath(QStringLiteral("variables.json"))),
-        dialog(module, plant(variables), PreviewDialog::Settings{path, false}) {
+        dialog(module, Plant::document(variables), PreviewDialog::Settings{path, false}) {
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
     zu::bench::FirstPaint::showAndPaint(dialog);
     dialog.setDiscardQuestion([] { return QMessageBox::Discard; });
@@ -204,7 +195,7 @@ void BM_PreviewDialogOpen(benchmark::State& state) {
   const QTemporaryDir dir;
   for (auto _ : state) {
     state.PauseTiming();
-    VariablesDocument document = plant(state.range(0));
+    VariablesDocument document = Plant::document(state.range(0));
     state.ResumeTiming();
     auto dialog = std::make_unique<PreviewDialog>(
         *loaded, std::move(document), PreviewDialog::Settings{dir.filePath("v.json"), false});
@@ -410,7 +401,7 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
   constexpr std::int64_t kVisits = 10000;
   // The plant's own document, which the dialog copies, is made first, so that
   // what is counted is the dialog's whichever benchmarks ran before.
-  plant(state.range(0));
+  Plant::document(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     const double before = heapMiB();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "bench/Measure.h"
+#include "bench/PreviewModule.h"
 #include "bench/Stage.h"
 #include "preview/changes/ChangeTracker.h"
 #include "preview/module/PageModule.h"
@@ -23,13 +24,13 @@ namespace preview = zu::preview;
 // opened and tracked as the dialog does.
 class TrackedPage {
  public:
-  explicit TrackedPage(int kind)
+  TrackedPage(const preview::PageModule& module, int kind)
       : types({preview::DataTypeInfo{"Tracked", kind, false}}),
         catalog({{QStringLiteral("Logging:LogFormat"), {"Text", "Binary"}}}),
         environment(types, false),
         stored{"Tank.Level", "Tracked", {"Logging"}, storedValues()},
         set(zu::variable::TypeHandle{1}, {"Logging"}, stored.properties),
-        slot(module(), catalog, environment, help, set),
+        slot(module, catalog, environment, help, set),
         tracker(slot, types, stored.name) {
     stage.add(*slot.container());
     stage.show();
@@ -49,11 +50,6 @@ class TrackedPage {
             {"Logging:ValueRes", 0.1},
             {"Logging:Deadband", 0.7},
             {"Logging:LogFormat", "Text"}};
-  }
-
-  static const preview::PageModule& module() {
-    static const preview::PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-    return loaded;
   }
 
   zu::bench::Stage stage;
@@ -84,7 +80,11 @@ bool oneScratchSavePerClick(TrackedPage& page, int clicks) {
 }
 
 void BM_TrackedChange(benchmark::State& state) {
-  TrackedPage page(static_cast<int>(state.range(0)));
+  const preview::PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  TrackedPage page(*loaded, static_cast<int>(state.range(0)));
   if (!oneScratchSavePerClick(page, 4)) {
     fail(state, "a click on the page did not cost exactly one scratch save");
     return;

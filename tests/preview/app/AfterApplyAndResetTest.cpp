@@ -4,57 +4,25 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QListView>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTest>
 
 #include "preview/app/PreviewDialog.h"
 #include "preview/changes/ChangesView.h"
-#include "preview/file/VariablesFile.h"
-#include "preview/module/PageModule.h"
-#include "tests/preview/support/VariablesFixture.h"
+#include "tests/preview/app/DialogFixture.h"
 
 namespace {
 
 using zu::preview::ChangesView;
-using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
-using zu::preview::VariablesFile;
-using zu::testing::VariablesFixture;
+using zu::testing::DialogFixture;
 
-class AfterApplyAndResetTest : public ::testing::Test {
+class AfterApplyAndResetTest : public DialogFixture {
  protected:
-  std::unique_ptr<PreviewDialog> open() {
-    static const PageModule module(QStringLiteral(LOGGING_MODULE_PATH));
-    auto dialog = std::make_unique<PreviewDialog>(module, VariablesFile::read(file.path()),
-                                                  PreviewDialog::Settings{file.path(), false});
-    dialog->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    return dialog;
-  }
-
-  // Delivers what the widgets' changes posted, as the event loop does between clicks.
-  static void settle() { QCoreApplication::processEvents(); }
-
-  static QWidget* page(PreviewDialog& dialog) {
-    return dialog.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget();
-  }
-
   static QCheckBox* keepGroup(PreviewDialog& dialog) {
     return dialog.findChild<QCheckBox*>(QStringLiteral("groupEnabled"));
-  }
-
-  static QCheckBox* eventsBox(PreviewDialog& dialog) {
-    for (QCheckBox* box : page(dialog)->findChildren<QCheckBox*>()) {
-      if (box->text() == QLatin1String("Log Alarms && Events")) {
-        return box;
-      }
-    }
-    return nullptr;
   }
 
   // The string pane's choice of format.
@@ -63,26 +31,20 @@ class AfterApplyAndResetTest : public ::testing::Test {
     return boxes.size() == 1 ? boxes.front() : nullptr;
   }
 
+  // A tick or press followed by what it posted, as between a person's clicks.
   static void click(QCheckBox* box) {
     ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(box->height() / 2, box->height() / 2));
+    tick(box);
     settle();
   }
 
   static void press(PreviewDialog& dialog, QDialogButtonBox::StandardButton which) {
-    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+    DialogFixture::press(dialog, which);
     settle();
   }
 
   static bool enabled(PreviewDialog& dialog, QDialogButtonBox::StandardButton which) {
     return dialog.findChild<QDialogButtonBox*>()->button(which)->isEnabled();
-  }
-
-  static QString listed(PreviewDialog& dialog, int row) {
-    const QAbstractItemModel* list =
-        dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
-    return list->index(row, 0).data().toString();
   }
 
   // Each pending change's line, with "(page)" after those the page made on its own.
@@ -97,8 +59,6 @@ class AfterApplyAndResetTest : public ::testing::Test {
   static int userRows(PreviewDialog& dialog) {
     return dialog.findChild<ChangesView*>()->userSection()->childCount();
   }
-
-  VariablesFixture file;
 };
 
 TEST_F(AfterApplyAndResetTest, AfterApplyTheWrittenFileIsWhatIsStoredAndNothingIsPending) {

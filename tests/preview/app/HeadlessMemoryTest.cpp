@@ -12,6 +12,7 @@
 
 #include "preview/file/VariablesFile.h"
 #include "tests/preview/app/ProgramRun.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::withModule;
+using zu::testing::writeFile;
 
 // Of every ten variables four numeric, four texts with a format and two of a
 // custom kind, nine in the group, as plants hold them.
@@ -69,15 +72,10 @@ QByteArray plantText(int variables) {
 double peakKiB(const QDir& folder, const QByteArray& text, const QStringList& mode) {
   const QString path = folder.filePath(QStringLiteral("variables.json"));
   const QString report = folder.filePath(QStringLiteral("peak.txt"));
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  EXPECT_EQ(file.write(text), text.size());
-  file.close();
-  const ProgramRun run =
-      runProgram(QStringLiteral("/usr/bin/time"),
-                 QStringList{"-f", "%M", "-o", report, LOGGING_PREVIEW_PATH, "--module",
-                             LOGGING_MODULE_PATH, "--variables", path} +
-                     mode);
+  EXPECT_TRUE(writeFile(path, text));
+  const ProgramRun run = runProgram(QStringLiteral("/usr/bin/time"),
+                                    QStringList{"-f", "%M", "-o", report, LOGGING_PREVIEW_PATH} +
+                                        withModule(QStringList{"--variables", path} + mode));
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   QFile peak(report);
   EXPECT_TRUE(peak.open(QIODevice::ReadOnly));

@@ -39,6 +39,7 @@
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewContainer.h"
+#include "tests/preview/app/DialogFixture.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
@@ -54,32 +55,21 @@ using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::DialogFixture;
 using zu::testing::HeldLock;
+using zu::testing::module;
+using zu::testing::spinBoxModule;
 using zu::testing::TaskAllocatorProbe;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
+using zu::testing::writeFile;
 
 const char* const kAnalog = "zu::variable::dialog::plugins::AnalogPane";
 const char* const kString = "zu::variable::dialog::plugins::StringPane";
 const char* const kCustom = "zu::variable::dialog::plugins::CustomPane";
 
-const PageModule& module() {
-  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
-
-class PreviewDialogTest : public ::testing::Test {
+class PreviewDialogTest : public DialogFixture {
  public:
-  // Public, so that the tables of cases may act on a dialog as the tests do.
-  std::unique_ptr<PreviewDialog> open(bool managerTool = false,
-                                      const PageModule& pageModule = module()) {
-    auto dialog =
-        std::make_unique<PreviewDialog>(pageModule, VariablesFile::read(file.path()),
-                                        PreviewDialog::Settings{file.path(), managerTool});
-    dialog->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    return dialog;
-  }
-
   // The pages' containers alive in the process, on show or not.
   static int livePages() {
     int count = 0;
@@ -87,10 +77,6 @@ class PreviewDialogTest : public ::testing::Test {
       count += dynamic_cast<zu::preview::PreviewContainer*>(widget) != nullptr ? 1 : 0;
     }
     return count;
-  }
-
-  static QWidget* page(PreviewDialog& dialog) {
-    return dialog.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget();
   }
 
   // The class of the one pane on show in the page.
@@ -106,15 +92,6 @@ class PreviewDialogTest : public ::testing::Test {
     return shown;
   }
 
-  static QCheckBox* checkBox(PreviewDialog& dialog, const QString& text) {
-    for (QCheckBox* box : page(dialog)->findChildren<QCheckBox*>()) {
-      if (box->text() == text) {
-        return box;
-      }
-    }
-    return nullptr;
-  }
-
   static QDoubleSpinBox* deadbandBox(PreviewDialog& dialog) {
     for (QDoubleSpinBox* box : page(dialog)->findChildren<QDoubleSpinBox*>()) {
       if (box->suffix() == QLatin1String(" %")) {
@@ -122,17 +99,6 @@ class PreviewDialogTest : public ::testing::Test {
       }
     }
     return nullptr;
-  }
-
-  // A click on the box's indicator: a box wider than its text takes no click
-  // beside the text.
-  static void tick(QCheckBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(box->height() / 2, box->height() / 2));
-  }
-
-  static void press(PreviewDialog& dialog, QDialogButtonBox::StandardButton which) {
-    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
   }
 
   // As a choice from the selector's list does.
@@ -161,8 +127,6 @@ class PreviewDialogTest : public ::testing::Test {
   QJsonObject originalVariable(const QString& name) const {
     return VariablesFixture::variableIn(QJsonDocument::fromJson(file.original()).object(), name);
   }
-
-  VariablesFixture file;
 };
 
 TEST_F(PreviewDialogTest, ClickedBoxAndTypedDeadbandAreWrittenByOk) {
@@ -256,13 +220,8 @@ TEST_F(PreviewDialogTest, ApplyAndOkThatCannotWriteKeepTheFileTheDialogAndTheCha
 TEST_F(PreviewDialogTest, OkOverAFileChangedMeanwhileWritesOnlyWhenPressedAgain) {
   auto dialog = open();
   tick(checkBox(*dialog, QStringLiteral("Log Alarms && Events")));
-  QByteArray theirs = file.original();
-  theirs.replace("\"Logging:Deadband\": 0.05", "\"Logging:Deadband\": 0.075");
-  {
-    QFile other(file.path());
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    other.write(theirs);
-  }
+  const QByteArray theirs = theirVersion(file, false);
+  ASSERT_TRUE(writeFile(file.path(), theirs));
 
   press(*dialog, QDialogButtonBox::Ok);
   EXPECT_TRUE(dialog->isVisible());
@@ -655,9 +614,6 @@ INSTANTIATE_TEST_SUITE_P(Containers, PageSlotTest, ::testing::Bool(),
 // What OK would write, on show before it is pressed.
 class ChangesTest : public PreviewDialogTest {
  protected:
-  // Delivers what the widgets' changes posted, as the event loop does between clicks.
-  static void settle() { QCoreApplication::processEvents(); }
-
   static bool applyEnabled(PreviewDialog& dialog) {
     return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled();
   }
@@ -672,20 +628,10 @@ class ChangesTest : public PreviewDialogTest {
 
   static ChangesView& view(PreviewDialog& dialog) { return *dialog.findChild<ChangesView*>(); }
 
-  static QString listed(PreviewDialog& dialog, int row) {
-    const QAbstractItemModel* list =
-        dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
-    return list->index(row, 0).data().toString();
-  }
-
   void storeDeadband(const QByteArray& value) {
     QByteArray bytes = file.original();
     bytes.replace(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": )" + value);
     file.replace(bytes);
-  }
-
-  QCheckBox* eventsBox(PreviewDialog& dialog) {
-    return checkBox(dialog, QStringLiteral("Log Alarms && Events"));
   }
 };
 
@@ -1019,8 +965,7 @@ TEST_F(ChangesTest, TheQuestionIsAMessageBoxWhoseCancelKeepsTheDialog) {
 // The tracking knows nothing of the Logging page: another page, of other
 // widget classes, has its changes seen as well.
 TEST_F(ChangesTest, APageOfOtherWidgetsHasItsChangesSeenToo) {
-  static const PageModule spinBoxPage(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
-  auto dialog = open(false, spinBoxPage);
+  auto dialog = open(false, spinBoxModule());
   EXPECT_EQ(lines(dialog->pendingChanges()),
             (QStringList{"Tank.Level: Other:Count added 3", R"(Tank.Level: Other:Note added "")"}));
 
@@ -1625,8 +1570,7 @@ TEST_F(UserPathsTest, AnEditorIsMarkedWhileItsValueDiffersFromTheStoredOne) {
 
 // The same for a page of other widget classes and another layout.
 TEST_F(UserPathsTest, APageOfOtherWidgetsIsToldAndMarkedInItsTermsToo) {
-  static const PageModule spinBoxPage(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
-  auto dialog = open(false, spinBoxPage);
+  auto dialog = open(false, spinBoxModule());
   QSpinBox* count = page(*dialog)->findChild<QSpinBox*>();
   ASSERT_NE(count, nullptr);
   QTest::keyClick(count, Qt::Key_Up);

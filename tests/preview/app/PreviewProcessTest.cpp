@@ -30,9 +30,13 @@
 namespace {
 
 using ::testing::HasSubstr;
+using zu::testing::ownLines;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::statusOf;
 using zu::testing::VariablesFixture;
+using zu::testing::withModule;
+using zu::testing::writeFile;
 
 // What the preview runs under besides the test's own powers and limits.
 enum class Limit {
@@ -56,7 +60,7 @@ enum class Limit {
 ProgramRun runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
                       const QString& standardOutput = QString()) {
   QString program = QStringLiteral(LOGGING_PREVIEW_PATH);
-  QStringList all = QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
+  QStringList all = withModule(arguments);
   if (limit == Limit::kNoPermissionOverride && geteuid() == 0) {
     all = QStringList{"--bounding-set", "-dac_override,-dac_read_search", "--", program} + all;
     program = QStandardPaths::findExecutable("setpriv");
@@ -87,8 +91,7 @@ ProgramRun runPreview(const QStringList& arguments, Limit limit = Limit::kNone,
 
 // The preview's own line about the failure: the one it starts with its name.
 QString failureLine(const ProgramRun& run) {
-  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
-  QStringList own = lines.filter(QRegularExpression("^logging-page-preview: "));
+  const QStringList own = ownLines(run);
   return own.isEmpty() ? QString() : own.last();
 }
 
@@ -447,14 +450,12 @@ TEST_P(ReplacedFileTest, KeepsTheModeAndOwnerOfTheOldFile) {
         0);
   }
   ASSERT_EQ(::chmod(path, GetParam().mode), 0);
-  struct stat before {};
-  ::stat(path, &before);
+  const struct stat before = statusOf(file.path());
 
   const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   ASSERT_NE(file.current(), file.original()) << "the apply changed nothing";
-  struct stat after {};
-  ::stat(path, &after);
+  const struct stat after = statusOf(file.path());
   EXPECT_NE(after.st_ino, before.st_ino) << "not replaced";
   EXPECT_EQ(after.st_mode & 07777, GetParam().mode);
   EXPECT_EQ(after.st_uid, before.st_uid);
@@ -894,10 +895,7 @@ TEST_P(DamagedModuleTest, RefusedBeforeLoadingWithExitStatusTwo) {
   GetParam().damage(bytes);
   VariablesFixture file;
   const QString damaged = QDir(file.folder()).filePath("logging.so");
-  QFile copy(damaged);
-  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-  copy.write(bytes);
-  copy.close();
+  ASSERT_TRUE(writeFile(damaged, bytes));
 
   const ProgramRun run = runPreview({"--variables", file.path(), "--apply", "--module", damaged});
   EXPECT_EQ(run.exitStatus, 2) << run.err.toStdString();

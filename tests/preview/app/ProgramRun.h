@@ -15,6 +15,17 @@ struct ProgramRun {
   QString err;
 };
 
+// This process's environment with the offscreen platform chosen, then what
+// changes does to it.
+QProcessEnvironment programEnvironment(
+    const std::function<void(QProcessEnvironment&)>& changes = {});
+
+// The arguments after the preview's choice of the Logging page module.
+QStringList withModule(const QStringList& arguments);
+
+// The lines of the run's standard error that the preview starts with its name.
+QStringList ownLines(const ProgramRun& run);
+
 // Runs program with arguments on the offscreen platform, unless environment
 // changes say otherwise; standardOutput: a file its standard output goes to.
 ProgramRun runProgram(const QString& program, const QStringList& arguments,

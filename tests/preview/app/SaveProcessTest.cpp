@@ -22,22 +22,29 @@ namespace {
 
 using ::testing::HasSubstr;
 using zu::testing::HeldLock;
+using zu::testing::ownLines;
+using zu::testing::programEnvironment;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
 using zu::testing::VariablesFixture;
-
-QStringList withModule(const QStringList& arguments) {
-  return QStringList{"--module", LOGGING_MODULE_PATH} + arguments;
-}
+using zu::testing::withModule;
 
 ProgramRun runPreview(const QStringList& arguments,
                       const std::function<void(QProcessEnvironment&)>& environment = {}) {
   return runProgram(LOGGING_PREVIEW_PATH, withModule(arguments), environment);
 }
 
-QStringList ownLines(const ProgramRun& run) {
-  return run.err.split('\n', Qt::SkipEmptyParts)
-      .filter(QRegularExpression("^logging-page-preview: "));
+// The strace that may trace here; empty where there is none or it may not.
+QString usableStrace() {
+  const QString strace = QStandardPaths::findExecutable("strace");
+  return strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0
+             ? QString()
+             : strace;
+}
+
+// LeakSanitizer cannot run under ptrace, in a sanitizer build.
+void withoutLeakCheck(QProcessEnvironment& environment) {
+  environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
 }
 
 TEST(SaveProcessTest, ApplyWhileAnotherPreviewSavesIsRefusedAndWritesNothing) {
@@ -131,8 +138,8 @@ TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
 // Seen through strace: the new file synced, renamed into place, then its folder
 // synced, so that a power cut cannot bring back the old file after "saved".
 TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
-  const QString strace = QStandardPaths::findExecutable("strace");
-  if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0) {
+  const QString strace = usableStrace();
+  if (strace.isEmpty()) {
     GTEST_SKIP() << "no strace that may trace here";
   }
   VariablesFixture file;
@@ -143,10 +150,7 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
       QStringList{"-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
                   LOGGING_PREVIEW_PATH} +
           withModule({"--variables", file.path(), "--apply"}),
-      [](QProcessEnvironment& environment) {
-        // LeakSanitizer cannot run under ptrace, in a sanitizer build.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-      });
+      withoutLeakCheck);
 
   ASSERT_EQ(run.exitStatus, 0) << run.err.toStdString();
   QFile trace(log);
@@ -173,17 +177,14 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
 // the lock again from the name, and find it held. strace holds the run at the
 // lock for as long as the other preview needs.
 TEST(SaveProcessTest, LockFileReplacedWhileItIsTakenIsTakenAgainFromItsName) {
-  const QString strace = QStandardPaths::findExecutable("strace");
-  if (strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0) {
+  const QString strace = usableStrace();
+  if (strace.isEmpty()) {
     GTEST_SKIP() << "no strace that may trace here";
   }
   VariablesFixture file;
   const QString lockPath = file.path() + ".lock";
   QProcess process;
-  QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-  variables.insert("QT_QPA_PLATFORM", "offscreen");
-  variables.insert("ASAN_OPTIONS", variables.value("ASAN_OPTIONS") + ":detect_leaks=0");
-  process.setProcessEnvironment(variables);
+  process.setProcessEnvironment(programEnvironment(withoutLeakCheck));
   process.start(strace, QStringList{"-f", "-o", "/dev/null", "-e", "trace=flock", "-e",
                                     "inject=flock:delay_enter=1500000", LOGGING_PREVIEW_PATH} +
                             withModule({"--variables", file.path(), "--apply"}));

@@ -42,6 +42,8 @@ using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::editedDocument;
 using zu::testing::HeldLock;
+using zu::testing::statusOf;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
 
 QByteArray bytesOf(const QByteArray& path) {
@@ -75,11 +77,6 @@ QList<QByteArray> entriesOf(const QString& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-QByteArray theirVersion(const VariablesFixture& file) {
-  return QByteArray(file.original())
-      .replace("\"Logging:Deadband\": 0.05", "\"Logging:Deadband\": 0.07");
 }
 
 // What someone else does to the file while the save has the new one ready
@@ -121,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MeanwhileCase{"WrittenInPlaceLongerWithItsTimeSetBack",
                                     [](const VariablesFixture& file) {
                                       const QByteArray path = QFile::encodeName(file.path());
-                                      struct stat read {};
-                                      ::stat(path.constData(), &read);
+                                      const struct stat read = statusOf(file.path());
                                       const QByteArray bytes = theirVersion(file) + "\n\n";
                                       writeBytes(path, bytes);
                                       const timespec times[2] = {read.st_atim, read.st_mtim};
@@ -323,10 +319,8 @@ TEST(FileReplacementTest, FileOfTwoNamesIsRefusedAndBothStayOneFile) {
         failure.message().toStdString(),
         HasSubstr((file.path() + ": cannot write: it has 2 names (hard links)").toStdString()));
   }
-  struct stat one {};
-  struct stat two {};
-  ::stat(QFile::encodeName(file.path()).constData(), &one);
-  ::stat(QFile::encodeName(other).constData(), &two);
+  const struct stat one = statusOf(file.path());
+  const struct stat two = statusOf(other);
   EXPECT_EQ(one.st_ino, two.st_ino);
   EXPECT_EQ(file.current(), file.original());
 }

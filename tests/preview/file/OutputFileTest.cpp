@@ -19,17 +19,9 @@ using zu::preview::OutputFile;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::editedDocument;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
-
-// The fixture's variables as someone else leaves them: another setting
-// changed, in a file of the same size or a longer one.
-QByteArray theirVersion(const VariablesFixture& file, bool sameSize) {
-  QByteArray bytes = file.original();
-  bytes.replace("\"Logging:Deadband\": 0.05",
-                sameSize ? "\"Logging:Deadband\": 0.07" : "\"Logging:Deadband\": 0.075");
-  return bytes;
-}
 
 struct ChangeCase {
   const char* label;

@@ -19,6 +19,7 @@ using zu::preview::OutputFile;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::testing::statusOf;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
 
 // The fixture's variables with one setting of the same length changed, written
@@ -27,8 +28,7 @@ using zu::testing::VariablesFixture;
 // the last one has the same times and cannot be told from it.
 QByteArray rewriteInPlace(const VariablesFixture& file) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  QByteArray bytes = file.original();
-  bytes.replace("\"Logging:Deadband\": 0.05", "\"Logging:Deadband\": 0.07");
+  const QByteArray bytes = theirVersion(file);
   QFile same(file.path());
   EXPECT_TRUE(same.open(QIODevice::ReadWrite));
   EXPECT_EQ(same.write(bytes), bytes.size());

@@ -14,6 +14,7 @@
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
 #include "preview/file/VariablesRewrite.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using zu::preview::VariableRecord;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
 using zu::preview::VariablesRewrite;
+using zu::testing::writeFile;
 
 // Laid out by hand, with spellings of numbers and texts of its own (a data
 // type's name and a NaN's tag among them), a byte order mark, tabs and a line
@@ -331,9 +333,7 @@ class CheckBeforeCommitTest : public ::testing::TestWithParam<WrongBytesCase> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kOdd);
+    ASSERT_TRUE(writeFile(path(), kOdd));
   }
   QString path() const { return folder.filePath("v.json"); }
   QByteArray onDisk() const {
@@ -440,11 +440,7 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
       QByteArray(kOdd) + QByteArray(int(VariablesFile::kSizeLimit - qint64(sizeof kOdd - 1) -
                                         growth + GetParam().pastTheLimit),
                                     ' ');
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(padded), padded.size());
-  }
+  ASSERT_TRUE(writeFile(path, padded));
   VariablesDocument document = VariablesFile::read(path);
   propertiesOf(document, 0)["N:zero"] = 123.25;
   QString refusal;
@@ -480,11 +476,7 @@ class VariablesRewriteTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
   QString path() const { return folder.filePath("v.json"); }
-  void put(const QByteArray& bytes) const {
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
+  void put(const QByteArray& bytes) const { ASSERT_TRUE(writeFile(path(), bytes)); }
 
   QTemporaryDir folder;
 };

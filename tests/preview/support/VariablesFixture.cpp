@@ -50,10 +50,7 @@ struct stat statusOf(const QString& path) {
 VariablesFixture::VariablesFixture() { replace(kVariables); }
 
 void VariablesFixture::replace(const QByteArray& bytes) {
-  QFile file(path());
-  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  file.write(bytes);
-  file.close();
+  EXPECT_TRUE(writeFile(path(), bytes));
   originalBytes = bytes;
 }
 
@@ -76,6 +73,12 @@ QJsonObject VariablesFixture::variableIn(const QJsonObject& top, const QString& 
     }
   }
   return QJsonObject();
+}
+
+QByteArray theirVersion(const VariablesFixture& file, bool sameSize) {
+  return QByteArray(file.original())
+      .replace("\"Logging:Deadband\": 0.05",
+               sameSize ? "\"Logging:Deadband\": 0.07" : "\"Logging:Deadband\": 0.075");
 }
 
 zu::preview::VariablesDocument editedDocument(const VariablesFixture& file) {

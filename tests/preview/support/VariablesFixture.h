@@ -39,6 +39,10 @@ class VariablesFixture {
   QByteArray originalBytes;
 };
 
+// The fixture's variables as someone else leaves them: another setting than
+// the one a save changes, in a file of the same size or a longer one.
+QByteArray theirVersion(const VariablesFixture& file, bool sameSize = true);
+
 // The fixture's variables with one setting changed: what a save writes.
 zu::preview::VariablesDocument editedDocument(const VariablesFixture& file);
 

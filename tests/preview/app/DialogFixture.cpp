@@ -1,0 +1,70 @@
+#include "tests/preview/app/DialogFixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "preview/file/VariablesFile.h"
+
+namespace zu::testing {
+
+using preview::PageModule;
+using preview::PreviewDialog;
+
+const PageModule& module() {
+  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
+  return loaded;
+}
+
+const PageModule& spinBoxModule() {
+  static const PageModule loaded(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
+  return loaded;
+}
+
+std::unique_ptr<PreviewDialog> DialogFixture::open(bool managerTool, const PageModule& pageModule) {
+  auto dialog =
+      std::make_unique<PreviewDialog>(pageModule, preview::VariablesFile::read(file.path()),
+                                      PreviewDialog::Settings{file.path(), managerTool});
+  dialog->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  return dialog;
+}
+
+QWidget* DialogFixture::page(PreviewDialog& dialog) {
+  return dialog.findChild<QStackedWidget*>(QStringLiteral("pageStack"))->currentWidget();
+}
+
+QCheckBox* DialogFixture::checkBox(PreviewDialog& dialog, const QString& text) {
+  for (QCheckBox* box : page(dialog)->findChildren<QCheckBox*>()) {
+    if (box->text() == text) {
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+QCheckBox* DialogFixture::eventsBox(PreviewDialog& dialog) {
+  return checkBox(dialog, QStringLiteral("Log Alarms && Events"));
+}
+
+void DialogFixture::tick(QCheckBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(box->height() / 2, box->height() / 2));
+}
+
+void DialogFixture::press(PreviewDialog& dialog, QDialogButtonBox::StandardButton which) {
+  QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+}
+
+void DialogFixture::settle() { QCoreApplication::processEvents(); }
+
+QString DialogFixture::listed(PreviewDialog& dialog, int row) {
+  const QAbstractItemModel* list =
+      dialog.findChild<QListView*>(QStringLiteral("variables"))->model();
+  return list->index(row, 0).data().toString();
+}
+
+}  // namespace zu::testing
