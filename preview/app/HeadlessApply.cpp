@@ -6,50 +6,26 @@
 
 namespace zu::preview {
 
-namespace {
-
-// The groups the variable held before keep the text they had, which the
-// file's reader shares among all the variables naming them, rather than a
-// new text for each variable the page saved.
-void keepSpellings(const QStringList& had, QStringList& now) {
-  for (QString& group : now) {
-    const qsizetype index = had.indexOf(group);
-    if (index >= 0) {
-      group = had[index];
-    }
-  }
-}
-
-}  // namespace
-
-HeadlessApply::HeadlessApply(const PageModule& module, const std::vector<DataTypeInfo>& dataTypes,
-                             const QMap<QString, QStringList>& enumerations, bool managerTool)
-    : module(module), types(dataTypes), catalog(enumerations), environment(types, managerTool) {}
-
 VariableRecord HeadlessApply::save(const VariableRecord& variable) {
-  const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, types);
+  const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, services.types);
   {
-    PageSlot page(module, catalog, environment, help, *set);
+    PageSlot page(services, *set);
     page.save(set->holds(VariableRecords::kLoggingGroup));
   }
-  VariableRecord saved = VariableRecords::toRecord(variable.name, *set, types);
-  keepSpellings(variable.groups, saved.groups);
+  VariableRecord saved = VariableRecords::toRecord(variable.name, *set, services.types);
   lines << ChangeReport::lines(variable, saved);
   return saved;
 }
 
-QStringList HeadlessApply::run(const PageModule& module, VariablesDocument& document,
-                               bool managerTool) {
-  HeadlessApply apply(module, document.dataTypes, document.enumerations, managerTool);
-  for (VariableRecord& variable : document.variables) {
-    variable = apply.save(variable);
+QStringList HeadlessApply::run(VariablesSession& session) {
+  HeadlessApply apply(session.services());
+  for (int index = 0; index < session.count(); ++index) {
+    const VariableRecord stored = session.storedVariable(index);
+    const VariableRecord saved = apply.save(stored);
+    if (!saved.sameAs(stored)) {
+      session.put(index, saved);
+    }
   }
-  return apply.changes();
-}
-
-QStringList HeadlessApply::run(const PageModule& module, VariablesRewrite& file, bool managerTool) {
-  HeadlessApply apply(module, file.header().dataTypes, file.header().enumerations, managerTool);
-  file.visit([&apply](const VariableRecord& variable) { return apply.save(variable); });
   return apply.changes();
 }
 

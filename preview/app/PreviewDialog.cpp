@@ -54,26 +54,18 @@ void tabIntoPage(QWidget* tab, QWidget* page) {
 
 }  // namespace
 
-PreviewDialog::PreviewDialog(const PageModule& module, VariablesDocument document,
-                             Settings settings, QWidget* parent)
-    : QDialog(parent),
-      module(module),
-      saved(std::move(document)),
-      settings(std::move(settings)),
-      output(this->settings.outputPath, this->settings.outputRead),
-      types(saved.dataTypes),
-      catalog(saved.enumerations),
-      environment(types, this->settings.managerTool) {
+PreviewDialog::PreviewDialog(std::unique_ptr<VariablesSession> variables, QWidget* parent)
+    : QDialog(parent), session(std::move(variables)) {
   askDiscard = [this] {
     return QMessageBox::question(
         this, tr("Unsaved changes"), tr("Save the changes before closing?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
   };
-  buildWidgets(module.title());
-  connect(&help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
+  buildWidgets(session->services().module.title());
+  connect(&session->services().help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
     showStatus(tr("Help asked for: topic %1 from %2").arg(topic, file));
   });
-  if (!saved.variables.empty()) {
+  if (session->count() > 0) {
     selectVariable(0);
   }
 }
@@ -85,8 +77,9 @@ PreviewDialog::~PreviewDialog() { shown.reset(); }
 // view of a model with rows all of one height: it asks for the data of only
 // the rows in sight, and a mark repaints only its own row.
 QWidget* PreviewDialog::buildVariableList() {
-  variables = new VariableListModel(saved.variables, this);
-  filter = new VariableFilter(*variables, this);
+  variableRows = new VariableListModel(*session, this);
+  session->watchPending([this](int index) { variableRows->markChanged(index); });
+  filter = new VariableFilter(*variableRows, this);
   filterField = new QLineEdit();
   filterField->setObjectName(QStringLiteral("variableFilter"));
   filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
@@ -162,7 +155,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
 
   dataTypeSelector = new QComboBox();
   dataTypeSelector->setObjectName(QStringLiteral("dataType"));
-  for (const DataTypeInfo& info : types.all()) {
+  for (const DataTypeInfo& info : session->services().types.all()) {
     dataTypeSelector->addItem(info.name);
   }
   enabledBox = new QCheckBox(tr("&Keep the Logging group"));
@@ -289,7 +282,7 @@ void PreviewDialog::guarded(Action action) {
 }
 
 QString PreviewDialog::variableName(int index) const {
-  return saved.variables.at(static_cast<std::size_t>(index)).name;
+  return session->name(index);
 }
 
 void PreviewDialog::selectVariable(int index) {
@@ -303,10 +296,15 @@ void PreviewDialog::trackPage(int index) {
     refreshChanges();
     shown.reset();
   }
+  makePage(index);
+}
+
+void PreviewDialog::makePage(int index) {
+  shown.reset();
   current = index;
-  const PendingVariables::Entry* kept = pending.find(index);
-  const VariableRecord& stored = saved.variables[static_cast<std::size_t>(index)];
-  VariableRecord record = kept != nullptr ? kept->written : stored;
+  const VariablesSession::Pending* kept = session->pending(index);
+  const VariableRecord stored = session->storedVariable(index);
+  VariableRecord record = kept != nullptr ? session->writtenVariable(index) : stored;
   const QString group = QLatin1String(VariableRecords::kLoggingGroup);
   const bool keepsGroup = record.groups.contains(group);
   // Left without the group, it wrote none of the page's values: the page is
@@ -316,9 +314,8 @@ void PreviewDialog::trackPage(int index) {
     record.groups = stored.groups;
     record.properties = stored.properties;
   }
-  shown = std::make_unique<TrackedPage>(
-      TrackedPage::Services{module, catalog, environment, help, types}, record, keepsGroup,
-      kept != nullptr ? &kept->atLoad : nullptr);
+  const VariableRecord* atLoad = kept != nullptr ? kept->atLoad.get() : nullptr;
+  shown = std::make_unique<TrackedPage>(session->services(), record, keepsGroup, atLoad);
   connect(&shown->tracker(), &ChangeTracker::edited, this,
           [this] { guarded([this] { updateChanges(); }); });
   CaptionBuddies::pair(shown->slot().container());
@@ -353,8 +350,7 @@ void PreviewDialog::chooseDataType(int selectorIndex) {
     return;
   }
   DataTypeSwitch::to(variable::TypeHandle{static_cast<std::uint32_t>(selectorIndex + 1)},
-                     shown->slot(), shown->tracker(),
-                     saved.variables[static_cast<std::size_t>(current)].properties);
+                     shown->slot(), shown->tracker(), session->storedVariable(current).properties);
   updateChanges();
 }
 
@@ -366,14 +362,14 @@ void PreviewDialog::showHelp() {
 
 void PreviewDialog::pressOk() {
   updateChanges();
-  if (pending.empty() || writePending()) {
+  if (!session->anyPending() || writePending()) {
     accept();
   }
 }
 
 void PreviewDialog::reject() {
   guarded([this] { updateChanges(); });
-  if (pending.anyByUser()) {
+  if (session->anyByUser()) {
     const QMessageBox::StandardButton answer = askDiscard();
     if (answer == QMessageBox::Save) {
       guarded([this] {
@@ -396,8 +392,8 @@ void PreviewDialog::resetPage() {
   if (!shown) {
     return;
   }
-  const VariableRecord& stored = saved.variables[static_cast<std::size_t>(current)];
-  shown->propertySet().replaceWith(*VariableRecords::toSet(stored, types));
+  const VariableRecord stored = session->storedVariable(current);
+  shown->propertySet().replaceWith(*VariableRecords::toSet(stored, session->services().types));
   shown->setEnabled(shown->propertySet().holds(VariableRecords::kLoggingGroup));
   shown->tracker().reload(shown->enabled());
   showVariable(current);
@@ -427,22 +423,21 @@ void PreviewDialog::refreshChanges() {
     return;
   }
   ChangeTracker& tracker = shown->tracker();
-  std::vector<PropertyChange> changes =
-      tracker.changesFrom(saved.variables[static_cast<std::size_t>(current)]);
+  std::vector<PropertyChange> changes = tracker.changesFrom(session->storedVariable(current));
   changesView->showVariableChanges(current, changes);
   tracker.markEditors(changes);
   {
     const QScopedValueRollback<bool> quiet(listChanging, true);
-    variables->setPending(current, !changes.empty());
+    session->put(current, tracker.toBeWritten(),
+                 std::make_shared<const VariableRecord>(tracker.baseline()), std::move(changes));
   }
-  pending.put(current, {tracker.baseline(), tracker.toBeWritten(), std::move(changes)});
   selectShownVariable();
 }
 
 void PreviewDialog::showPendingState() {
-  const bool any = !pending.empty();
+  const bool any = session->anyPending();
   // Reset would change what the user sees only where the user changed something.
-  const bool resettable = pending.byUser(current);
+  const bool resettable = session->byUser(current);
   QPushButton* applyButton = buttons->button(QDialogButtonBox::Apply);
   QPushButton* resetButton = buttons->button(QDialogButtonBox::Reset);
   keepFocusOffDisabled(applyButton, any);
@@ -463,27 +458,20 @@ void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
   }
 }
 
-std::vector<PropertyChange> PreviewDialog::pendingChanges() const { return pending.changes(); }
+std::vector<PropertyChange> PreviewDialog::pendingChanges() const { return session->changes(); }
 
-std::map<int, VariableRecord> PreviewDialog::takeInPending() {
-  if (shown) {
-    shown->save();
+void PreviewDialog::saveShownPage() {
+  if (!shown) {
+    return;
   }
-  std::map<int, VariableRecord> replaced;
-  for (const auto& [index, entry] : pending.all()) {
-    VariableRecord& stored = saved.variables[static_cast<std::size_t>(index)];
-    replaced.emplace(index, std::move(stored));
-    stored = index == current
-                 ? VariableRecords::toRecord(entry.written.name, shown->propertySet(), types)
-                 : entry.written;
-  }
-  return replaced;
-}
-
-void PreviewDialog::putBack(std::map<int, VariableRecord> replaced) {
-  for (auto& [index, record] : replaced) {
-    saved.variables[static_cast<std::size_t>(index)] = std::move(record);
-  }
+  shown->save();
+  const VariablesSession::Pending* entry = session->pending(current);
+  const QScopedValueRollback<bool> quiet(listChanging, true);
+  session->put(current,
+               VariableRecords::toRecord(session->name(current), shown->propertySet(),
+                                         session->services().types),
+               entry != nullptr ? entry->atLoad : nullptr,
+               entry != nullptr ? entry->changes : std::vector<PropertyChange>());
 }
 
 bool PreviewDialog::apply() {
@@ -491,46 +479,53 @@ bool PreviewDialog::apply() {
   return writePending();
 }
 
-// Only the variables with changes pending are touched: their records, marks
+// Only the variables with changes pending are touched: their texts, marks
 // and rows; writing the file is the one step that goes over all of them.
 bool PreviewDialog::writePending() {
-  std::map<int, VariableRecord> replaced = takeInPending();
-  if (settings.outputPath.isEmpty()) {
-    takeSaved();
-    showStatus(tr("Saved in memory only: no file to write to"));
-    return true;
-  }
+  saveShownPage();
+  VariablesSession::Saved saved = VariablesSession::Saved::Refused;
   try {
-    if (!output.write(saved)) {
-      putBack(std::move(replaced));
-      showStatus(output.changedMessage() + tr(". Apply or OK again writes over it."));
-      return false;
-    }
+    const QScopedValueRollback<bool> quiet(listChanging, true);
+    saved = session->save();
   } catch (const PreviewError& failure) {
-    putBack(std::move(replaced));
     showStatus(failure.message());
     return false;
   }
+  switch (saved) {
+    case VariablesSession::Saved::Refused:
+      showCarriedChanges();
+      showStatus(session->refusal());
+      return false;
+    case VariablesSession::Saved::InMemory:
+      showStatus(tr("Saved in memory only: no file to write to"));
+      break;
+    case VariablesSession::Saved::ToFile:
+      showStatus(tr("Saved to %1").arg(session->outputPath()));
+      break;
+  }
   takeSaved();
-  showStatus(tr("Saved to %1").arg(settings.outputPath));
   return true;
 }
 
 // What was written is the stored variable now: nothing of it is pending.
 void PreviewDialog::takeSaved() {
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    for (const auto& [index, entry] : pending.all()) {
-      variables->setPending(index, false);
-    }
-  }
-  pending.clear();
   changesView->removeAllChanges();
   if (shown) {
     shown->tracker().takeBaseline(shown->enabled());
   }
   refreshChanges();
   showPendingState();
+}
+
+void PreviewDialog::showCarriedChanges() {
+  changesView->removeAllChanges();
+  for (const auto& [index, entry] : session->allPending()) {
+    changesView->showVariableChanges(index, entry.changes);
+  }
+  if (current >= 0) {
+    makePage(current);
+    showVariable(current);
+  }
 }
 
 QString PreviewDialog::statusText() const { return status->text(); }

@@ -3,21 +3,14 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "preview/changes/PendingVariables.h"
 #include "preview/changes/TrackedPage.h"
-#include "preview/file/DataTypeTable.h"
-#include "preview/file/OutputFile.h"
-#include "preview/file/VariablesDocument.h"
-#include "preview/module/PageModule.h"
 #include "preview/services/HelpViewer.h"
-#include "preview/services/PreviewCatalog.h"
-#include "preview/services/PreviewEnvironment.h"
 #include "preview/services/WheelFocusGuard.h"
+#include "preview/session/VariablesSession.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,8 +33,10 @@ class VariableListModel;
 // the Logging page in a tab. Only the page on show lives: a variable left with
 // changes pending keeps what a save of its page wrote, and its page is made
 // again from that when it is shown again, so that memory and every step cost
-// the same however many variables the file holds. The dialog edits copies of
-// the variables; OK and Apply write the pending changes to the file.
+// the same however many variables the file holds. The variables, their
+// pending changes and the save are the session's (VariablesSession): the
+// dialog is its widgets and their wiring. OK and Apply write the pending
+// changes to the file.
 // Beside the page, the "Changes" view shows what they would write: Apply is
 // enabled only then, OK with nothing pending writes nothing, and Cancel asks
 // before it discards changes the user made. Reset and Restore Defaults load
@@ -52,20 +47,10 @@ class PreviewDialog : public QDialog {
   Q_OBJECT
 
  public:
-  struct Settings {
-    // Where OK and Apply write; empty: nowhere, the changes stay in memory.
-    QString outputPath;
-    bool managerTool = false;
-    // The output file as it was read, where it is the file the variables came
-    // from; otherwise it is seen as the dialog opens.
-    std::optional<FileState> outputRead = std::nullopt;
-  };
-
-  PreviewDialog(const PageModule& module, VariablesDocument document, Settings settings,
-                QWidget* parent = nullptr);
+  explicit PreviewDialog(std::unique_ptr<VariablesSession> session, QWidget* parent = nullptr);
   ~PreviewDialog() override;
 
-  int variableCount() const { return static_cast<int>(saved.variables.size()); }
+  int variableCount() const { return session->count(); }
   QString variableName(int index) const;
   void selectVariable(int index);
   // Saves the page on show as OK does and writes the file with every
@@ -73,7 +58,8 @@ class PreviewDialog : public QDialog {
   // the status line tells why.
   bool apply();
   QString statusText() const;
-  const HelpViewer& helpViewer() const { return help; }
+  const HelpViewer& helpViewer() const { return session->services().help; }
+  VariablesSession& variables() { return *session; }
   // What OK would write, over every variable shown so far.
   std::vector<PropertyChange> pendingChanges() const;
   // Asked by Cancel with changes of the user's pending: Save applies them and
@@ -90,8 +76,11 @@ class PreviewDialog : public QDialog {
   void giveMnemonics();
   QWidget* shownEditor(const QString& caption) const;
   void showVariable(int index);
-  // The page on show made for the variable; the one before dropped.
+  // The page on show made for the variable; the one before dropped, its
+  // changes taken in first.
   void trackPage(int index);
+  // The page on show made for the variable from what the session holds.
+  void makePage(int index);
   // The list's selection moved to the variable on show, or cleared while
   // the filter hides it; the page on show never changes by filtering.
   void selectShownVariable();
@@ -114,11 +103,12 @@ class PreviewDialog : public QDialog {
   void keepFocusOffDisabled(QWidget* button, bool enabled);
   // apply() once the changes are up to date with the page on show.
   bool writePending();
-  // The pending changes, with the page on show saved, in the stored
-  // variables; the ones they replace, to put back when the write fails.
-  std::map<int, VariableRecord> takeInPending();
-  void putBack(std::map<int, VariableRecord> replaced);
+  // The page on show saved as OK saves it, into the session's pending changes.
+  void saveShownPage();
   void takeSaved();
+  // After a refused save that took in the file as it is now: every pending
+  // change shown against that, and the page on show made from it.
+  void showCarriedChanges();
   void fitOnScreen();
   void showStatus(const QString& text);
   // Runs a page operation for a button or a selector, where an exception
@@ -126,16 +116,7 @@ class PreviewDialog : public QDialog {
   template <typename Action>
   void guarded(Action action);
 
-  const PageModule& module;
-  VariablesDocument saved;
-  Settings settings;
-  OutputFile output;
-  DataTypeTable types;
-  PreviewCatalog catalog;
-  PreviewEnvironment environment;
-  HelpViewer help;
-  // Every variable with changes pending, the one on show as of its last update.
-  PendingVariables pending;
+  std::unique_ptr<VariablesSession> session;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
   std::function<QMessageBox::StandardButton()> askDiscard;
@@ -145,7 +126,7 @@ class PreviewDialog : public QDialog {
   // then is not the user's.
   bool listChanging = false;
 
-  VariableListModel* variables = nullptr;
+  VariableListModel* variableRows = nullptr;
   VariableFilter* filter = nullptr;
   QLineEdit* filterField = nullptr;
   QCheckBox* pendingOnlyBox = nullptr;

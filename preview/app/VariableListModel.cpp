@@ -7,15 +7,14 @@
 
 namespace zu::preview {
 
-VariableListModel::VariableListModel(const std::vector<VariableRecord>& variables, QObject* parent)
+VariableListModel::VariableListModel(const VariableList& variables, QObject* parent)
     : QAbstractListModel(parent),
       variables(variables),
-      pendingRows(variables.size(), false),
       markedIcon(PendingMark::icon(QGuiApplication::palette(), true)),
       unmarkedIcon(PendingMark::icon(QGuiApplication::palette(), false)) {}
 
 int VariableListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(variables.size());
+  return parent.isValid() ? 0 : variables.count();
 }
 
 QVariant VariableListModel::data(const QModelIndex& index, int role) const {
@@ -37,19 +36,7 @@ QVariant VariableListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-const QString& VariableListModel::name(int row) const {
-  return variables[static_cast<std::size_t>(row)].name;
-}
-
-bool VariableListModel::isPending(int row) const {
-  return pendingRows[static_cast<std::size_t>(row)];
-}
-
-void VariableListModel::setPending(int row, bool pending) {
-  if (isPending(row) == pending) {
-    return;
-  }
-  pendingRows[static_cast<std::size_t>(row)] = pending;
+void VariableListModel::markChanged(int row) {
   const QModelIndex changed = index(row);
   emit dataChanged(changed, changed,
                    {Qt::DisplayRole, Qt::ToolTipRole, Qt::DecorationRole, Qt::FontRole});

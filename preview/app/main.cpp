@@ -20,24 +20,22 @@
 #include "preview/changes/ChangeReport.h"
 #include "preview/file/FileAccess.h"
 #include "preview/file/FileName.h"
-#include "preview/file/OutputFile.h"
 #include "preview/file/PreviewError.h"
-#include "preview/file/VariablesFile.h"
+#include "preview/file/VariablesText.h"
 #include "preview/module/PageModule.h"
+#include "preview/session/VariablesSession.h"
 
 namespace {
 
 using zu::preview::FileAccess;
 using zu::preview::FileName;
 using zu::preview::FileState;
-using zu::preview::OutputFile;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PreviewError;
 using zu::preview::PreviewOptions;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
-using zu::preview::VariablesRewrite;
+using zu::preview::VariablesSession;
+using zu::preview::VariablesText;
 
 // A file name in the line comes out as the bytes the system has for it.
 void say(const QString& line) {
@@ -49,16 +47,16 @@ void say(const QString& line) {
 }
 
 // The variables file's text, not yet read as one, and what messages call it.
-struct VariablesText {
+struct VariablesBytes {
   QByteArray bytes;
   QString origin;
 };
 
 // seen gets the state of the file read.
-VariablesText readVariables(const QString& path, std::optional<FileState>& seen) {
+VariablesBytes readVariables(const QString& path, std::optional<FileState>& seen) {
   if (!path.isEmpty()) {
     FileState read;
-    QByteArray bytes = FileAccess::readRegular(path, VariablesFile::kSizeLimit, &read);
+    QByteArray bytes = FileAccess::readRegular(path, FileAccess::kSizeLimit, &read);
     seen = read;
     return {std::move(bytes), path};
   }
@@ -95,22 +93,23 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
-void takeScreenshots(const PageModule& module, const VariablesDocument& document,
-                     const PreviewOptions& options) {
-  PreviewDialog dialog(module, document, {options.outputPath, options.managerTool});
-  // Laid out and painted as on screen, but never mapped to one.
+// Laid out and painted as on screen, but never mapped to one. The dialog
+// works on a session of its own, so that the run's pending changes are
+// neither shown nor saved by it.
+void takeScreenshots(const PageModule& module, const VariablesText& text,
+                     const VariablesSession::Settings& settings, const QString& dirPath) {
+  PreviewDialog dialog(std::make_unique<VariablesSession>(module, text, settings));
   dialog.setAttribute(Qt::WA_DontShowOnScreen);
   dialog.show();
-  writeScreenshots(dialog, options.screenshotDir);
+  writeScreenshots(dialog, dirPath);
 }
 
 // The file as the pages saved it, in its own place.
-void applyAll(const PageModule& module, VariablesRewrite& file, const PreviewOptions& options,
-              OutputFile& output) {
-  const QStringList changes = zu::preview::HeadlessApply::run(module, file, options.managerTool);
+void applyAll(VariablesSession& session, const PreviewOptions& options) {
+  const QStringList changes = zu::preview::HeadlessApply::run(session);
   const bool writes = !options.dryRun && !options.outputPath.isEmpty();
-  if (writes && !output.write(file)) {
-    fileFailure(output.changedMessage());
+  if (writes && session.save() == VariablesSession::Saved::Refused) {
+    fileFailure(session.changedMessage());
   }
   zu::preview::ChangeReport::print(changes);
   if (options.dryRun) {
@@ -122,18 +121,17 @@ void applyAll(const PageModule& module, VariablesRewrite& file, const PreviewOpt
 }
 
 // The file is read a variable at a time, so that a plant's file is never
-// held as all of its variables at once; only screenshots, which show the
-// dialog, read it whole.
-int runHeadless(const PageModule& module, VariablesRewrite& file, const VariablesText& variables,
-                const PreviewOptions& options, OutputFile& output) {
+// held as all of its variables at once.
+int runHeadless(const PageModule& module, VariablesSession& session,
+                const VariablesSession::Settings& settings, const PreviewOptions& options) {
   if (!options.screenshotDir.isEmpty()) {
-    takeScreenshots(module, VariablesFile::parse(variables.bytes, variables.origin), options);
+    takeScreenshots(module, session.text(), settings, options.screenshotDir);
   }
   if (options.apply || options.dryRun) {
-    applyAll(module, file, options, output);
+    applyAll(session, options);
   }
   if (options.print) {
-    zu::preview::StandardOutput::write(file.text());
+    zu::preview::StandardOutput::write(session.textToWrite());
   }
   return 0;
 }
@@ -148,13 +146,6 @@ QStringList fileArguments(int argc, char** argv) {
   return arguments;
 }
 
-// The output as it was read, where it is the variables file; another output is
-// seen when the run first looks at it.
-std::optional<FileState> outputRead(const PreviewOptions& options,
-                                    const std::optional<FileState>& variablesRead) {
-  return options.outputPath == options.variablesPath ? variablesRead : std::nullopt;
-}
-
 void sayLoaded(const PageModule& module) {
   say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
 }
@@ -164,24 +155,19 @@ int run(const QStringList& arguments) {
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
   std::optional<FileState> variablesRead;
-  VariablesText variables = readVariables(options.variablesPath, variablesRead);
-  const std::optional<FileState> read = outputRead(options, variablesRead);
-  if (options.headless()) {
-    VariablesRewrite file(variables.bytes, variables.origin);
-    const PageModule module(options.modulePath);
-    sayLoaded(module);
-    // Seen before any page runs, where it was not read.
-    OutputFile output(options.outputPath, read);
-    return runHeadless(module, file, variables, options, output);
-  }
-  // The document alone holds the text from here on, so that a save that
-  // replaces its text frees the old one.
-  VariablesDocument document =
-      VariablesFile::parse(std::exchange(variables.bytes, {}), variables.origin);
+  VariablesText text = [&] {
+    VariablesBytes read = readVariables(options.variablesPath, variablesRead);
+    return VariablesText(std::move(read.bytes), read.origin);
+  }();
+  const VariablesSession::Settings settings{options.outputPath, options.managerTool,
+                                            options.variablesPath, variablesRead};
   const PageModule module(options.modulePath);
   sayLoaded(module);
-  PreviewDialog dialog(module, std::move(document),
-                       {options.outputPath, options.managerTool, read});
+  auto session = std::make_unique<VariablesSession>(module, std::move(text), settings);
+  if (options.headless()) {
+    return runHeadless(module, *session, settings, options);
+  }
+  PreviewDialog dialog(std::move(session));
   dialog.exec();
   return 0;
 }

@@ -4,11 +4,11 @@
 
 namespace zu::preview {
 
-TrackedPage::TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
+TrackedPage::TrackedPage(PageServices& services, const VariableRecord& record, bool keepsGroup,
                          const VariableRecord* atLoad)
     : set(VariableRecords::toSet(record, services.types)),
       groupEnabled(keepsGroup),
-      pageSlot(services.module, services.catalog, services.environment, services.help, *set),
+      pageSlot(services, *set),
       changeTracker(pageSlot, services.types, record.name) {
   if (atLoad != nullptr) {
     changeTracker.resume(*atLoad, groupEnabled);

@@ -3,13 +3,9 @@
 #include <memory>
 
 #include "preview/changes/ChangeTracker.h"
-#include "preview/file/DataTypeTable.h"
 #include "preview/file/VariablesDocument.h"
-#include "preview/module/PageModule.h"
+#include "preview/module/PageServices.h"
 #include "preview/module/PageSlot.h"
-#include "preview/services/HelpViewer.h"
-#include "preview/services/PreviewCatalog.h"
-#include "preview/services/PreviewEnvironment.h"
 #include "preview/services/PreviewPropertySet.h"
 
 namespace zu::preview {
@@ -20,18 +16,10 @@ namespace zu::preview {
 // Destroyed in the order the host keeps: the tracker, the page, the set.
 class TrackedPage {
  public:
-  struct Services {
-    const PageModule& module;
-    PreviewCatalog& catalog;
-    PreviewEnvironment& environment;
-    HelpViewer& help;
-    const DataTypeTable& types;
-  };
-
   // The page loaded from the record, keeping the group or not. atLoad: what
   // a save right after the first load of the variable's page wrote, on an
   // earlier visit; null on the first.
-  TrackedPage(const Services& services, const VariableRecord& record, bool keepsGroup,
+  TrackedPage(PageServices& services, const VariableRecord& record, bool keepsGroup,
               const VariableRecord* atLoad);
 
   PageSlot& slot() { return pageSlot; }

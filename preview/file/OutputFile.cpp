@@ -2,38 +2,32 @@
 
 #include "preview/file/FileName.h"
 #include "preview/file/FileReplacement.h"
-#include "preview/file/VariablesFile.h"
 
 namespace zu::preview {
 
 OutputFile::OutputFile(QString path, const std::optional<FileState>& seen)
     : filePath(std::move(path)), seen(seen ? *seen : look(filePath)) {}
 
-bool OutputFile::write(const VariablesDocument& document) {
-  return write([&] { return VariablesFile::textToWrite(document, filePath); });
-}
-
-bool OutputFile::write(const VariablesRewrite& rewrite) {
-  return write([&] { return VariablesFile::textToWrite(rewrite, filePath); });
-}
-
-bool OutputFile::write(const std::function<std::optional<QByteArray>()>& textToWrite) {
+bool OutputFile::write(const TextToWrite& textToWrite, const Changed& changed) {
   FileReplacement replacement(filePath);
   const FileState now = replacement.current();
   if (now != seen) {
-    seen = now;
-    return false;
+    return refuse(now, changed);
   }
   const std::optional<QByteArray> text = textToWrite();
   if (!text) {
     return true;
   }
   if (!replacement.commit(*text, seen, beforeReplace)) {
-    seen = replacement.current();
-    return false;
+    return refuse(replacement.current(), changed);
   }
   seen = replacement.written();
   return true;
+}
+
+bool OutputFile::refuse(const FileState& now, const Changed& changed) {
+  seen = changed ? changed(now) : now;
+  return false;
 }
 
 QString OutputFile::changedMessage() const {

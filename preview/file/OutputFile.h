@@ -6,8 +6,6 @@
 #include <optional>
 
 #include "preview/file/FileState.h"
-#include "preview/file/VariablesDocument.h"
-#include "preview/file/VariablesRewrite.h"
 
 namespace zu::preview {
 
@@ -25,14 +23,22 @@ class OutputFile {
 
   const QString& path() const { return filePath; }
 
-  // Writes the document, unless the file changed since the preview last saw
-  // it: then nothing is written and the answer is false, and the file is seen
-  // as it is now, so that a second write, asked for knowing of the change,
-  // writes over it. Raises PreviewError where a write fails, which leaves the
-  // file as it was, and where another preview is saving the file.
-  bool write(const VariablesDocument& document);
-  // The same for a file saved a variable at a time.
-  bool write(const VariablesRewrite& rewrite);
+  // The text to put in place, asked for under the lock once the file is
+  // found as the preview last saw it; none where the file holds it already.
+  using TextToWrite = std::function<std::optional<QByteArray>()>;
+  // Told under the lock, with the file as it is now, where the file changed
+  // since the preview last saw it (at the check, or just before the rename),
+  // and gives the version it took in, which the file is then seen as.
+  using Changed = std::function<FileState(const FileState& now)>;
+
+  // Writes the text, unless the file changed since the preview last saw it:
+  // then nothing is written, changed is told, the answer is false, and the
+  // file is seen as it is now (or as changed took it in), so that a second write, asked for knowing of
+  // the change, writes over it. Raises PreviewError where a write fails,
+  // which leaves the file as it was, and where another preview is saving the
+  // file.
+  bool write(const TextToWrite& textToWrite, const Changed& changed = {});
+  const FileState& seenState() const { return seen; }
 
   // The line that tells of a refused write.
   QString changedMessage() const;
@@ -43,9 +49,7 @@ class OutputFile {
 
  private:
   static FileState look(const QString& path);
-  // textToWrite gives the text to put in place, or nothing where the file
-  // holds it already.
-  bool write(const std::function<std::optional<QByteArray>()>& textToWrite);
+  bool refuse(const FileState& now, const Changed& changed);
 
   QString filePath;
   FileState seen;

@@ -13,6 +13,7 @@ class SourceEdits {
  public:
   void replace(std::size_t begin, std::size_t end, QByteArray text);
   void insert(std::size_t at, QByteArray text) { replace(at, at, std::move(text)); }
+  bool empty() const { return edits.empty(); }
   // Raises std::logic_error for spans that overlap or lie past the end.
   QByteArray applyTo(const QByteArray& source) const;
   // The part [begin, end) of source with the edits that lie within it made;

@@ -372,9 +372,16 @@ bool VariablesReader::readsAs(const QByteArray& json, const Header& expected,
   }
 }
 
-VariableRecord VariablesReader::readOne(const QByteArray& element, const QString& origin) {
-  return withPlace(origin,
-                   [&] { return readVariable(JsonReader::read(element, nullptr, {}), {}); });
+VariableRecord VariablesReader::readOne(const QByteArray& element, const QString& origin,
+                                       JsonNode* node) {
+  return withPlace(origin, [&] {
+    JsonNode read = JsonReader::read(element, nullptr, {});
+    VariableRecord variable = readVariable(read, {});
+    if (node != nullptr) {
+      *node = std::move(read);
+    }
+    return variable;
+  });
 }
 
 }  // namespace zu::preview

@@ -37,8 +37,10 @@ class VariablesReader {
   // count of variables, each of which matches; false where it does not read.
   static bool readsAs(const QByteArray& json, const Header& expected, const VariableMatch& matches);
   // A variable alone, as one element of the variables is written; its data
-  // type is not checked, since the data types stand elsewhere.
-  static VariableRecord readOne(const QByteArray& element, const QString& origin);
+  // type is not checked, since the data types stand elsewhere. node, where
+  // given, gets its nodes, which tell where each value stands in element.
+  static VariableRecord readOne(const QByteArray& element, const QString& origin,
+                                JsonNode* node = nullptr);
 };
 
 }  // namespace zu::preview

@@ -4,16 +4,11 @@
 
 namespace zu::preview {
 
-PageSlot::PageSlot(const PageModule& module, PreviewCatalog& catalog,
-                   PreviewEnvironment& environment, HelpViewer& help,
-                   PreviewPropertySet& propertySet)
-    : module(module),
-      catalog(catalog),
-      environment(environment),
-      helpViewer(help),
-      host(catalog, environment, help),
+PageSlot::PageSlot(PageServices& services, PreviewPropertySet& propertySet)
+    : services(services),
+      host(services.catalog, services.environment, services.help),
       set(propertySet),
-      page(module.takePage()) {
+      page(services.module.takePage()) {
   try {
     widget = new PreviewContainer(&host);
     page->createWidgets(widget.data());
@@ -53,7 +48,7 @@ void PageSlot::changeDataType(variable::TypeHandle type) {
 }
 
 void PageSlot::saveNewPageInto(PreviewPropertySet& target) const {
-  PageSlot fresh(module, catalog, environment, helpViewer, target);
+  PageSlot fresh(services, target);
   fresh.save(true);
 }
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "host/QtPage.h"
-#include "preview/module/PageModule.h"
+#include "preview/module/PageServices.h"
 #include "preview/services/PreviewContainer.h"
 #include "preview/services/PreviewDialogHost.h"
 #include "preview/services/PreviewPropertySet.h"
@@ -17,8 +17,7 @@ namespace zu::preview {
 // deletes the container with the page's widgets.
 class PageSlot {
  public:
-  PageSlot(const PageModule& module, PreviewCatalog& catalog, PreviewEnvironment& environment,
-           HelpViewer& help, PreviewPropertySet& propertySet);
+  PageSlot(PageServices& services, PreviewPropertySet& propertySet);
   PageSlot(const PageSlot&) = delete;
   PageSlot& operator=(const PageSlot&) = delete;
   ~PageSlot();
@@ -45,10 +44,7 @@ class PageSlot {
  private:
   void end();
 
-  const PageModule& module;
-  PreviewCatalog& catalog;
-  PreviewEnvironment& environment;
-  HelpViewer& helpViewer;
+  PageServices& services;
   PreviewDialogHost host;
   PreviewPropertySet& set;
   variable::dialog::QtPage* page;
