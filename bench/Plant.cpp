@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 
 namespace zu::bench {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "preview/file/VariablesDocument.h"
+#include "tests/preview/support/VariablesDocument.h"
 
 namespace zu::bench {
 

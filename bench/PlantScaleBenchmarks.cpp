@@ -21,7 +21,7 @@
 #include "bench/Plant.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/PreviewDialog.h"
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "preview/module/PageModule.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "bench/PreviewModule.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
-#include "preview/file/FileAccess.h"
-#include "preview/file/PreviewError.h"
-#include "preview/file/VariablesFile.h"
+#include "preview/disk/FileAccess.h"
+#include "preview/disk/PreviewError.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "preview/file/VariablesRewrite.h"
 #include "preview/module/PageModule.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "bench/Measure.h"
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 
 namespace zu::bench {
 

@@ -1,5 +1,6 @@
 # The preview's rooms: each is a library whose links name the rooms it may
-# use, and whose sources may include only those rooms' headers. The compiler
+# use, and whose sources may include only those rooms' headers, and the
+# module's host/ and boundary/ headers only where it names them too. The compiler
 # alone cannot refuse such an include, since every room's headers are reached
 # through the one source root, so the build checks them before compiling.
 #
@@ -11,9 +12,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "," ";" files "${FILES}")
   set(failures "")
   foreach(file IN LISTS files)
-    file(STRINGS "${file}" includes REGEX "^#include \"preview/[a-z]+/")
+    file(STRINGS "${file}" includes REGEX "^#include \"(preview/[a-z]+|host|boundary)/")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^#include \"preview/([a-z]+)/.*" "\\1" used "${line}")
+      string(REGEX REPLACE "^#include \"(preview/)?([a-z]+)/.*" "\\2" used "${line}")
       if(NOT used STREQUAL ROOM AND NOT used IN_LIST allowed)
         string(APPEND failures "\n  ${file}: ${line}")
       endif()
@@ -29,7 +30,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # Has the build check, before it compiles the target, that the sources and
-# headers beside it include only the preview rooms named in USES.
+# headers beside it include only the preview rooms named in USES, host and
+# boundary among them.
 function(logging_preview_check_includes target room)
   cmake_parse_arguments(PARSE_ARGV 2 CHECK "" "" "USES")
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -45,13 +47,19 @@ function(logging_preview_check_includes target room)
 endfunction()
 
 # A room of the preview: a static library of the sources given, linking the
-# rooms in USES (as logging_preview_<room>) and the LIBRARIES given.
+# rooms in USES (as logging_preview_<room>; host and boundary as the module's
+# logging_host and logging_boundary) and the LIBRARIES given.
 function(logging_preview_room room)
   cmake_parse_arguments(PARSE_ARGV 1 ROOM "" "" "SOURCES;USES;LIBRARIES")
   set(target logging_preview_${room})
   add_library(${target} STATIC ${ROOM_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   foreach(used IN LISTS ROOM_USES)
-    target_link_libraries(${target} PUBLIC logging_preview_${used})
+    if(used STREQUAL "host" OR used STREQUAL "boundary")
+      target_link_libraries(${target} PUBLIC logging_${used})
+    else()
+      target_link_libraries(${target} PUBLIC logging_preview_${used})
+    endif()
   endforeach()
   target_link_libraries(${target} PUBLIC ${ROOM_LIBRARIES})
   logging_preview_check_includes(${target} ${room} USES ${ROOM_USES})

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "preview/file/VariablesDocument.h"
 #include "preview/session/VariablesSession.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

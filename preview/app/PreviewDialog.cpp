@@ -19,14 +19,14 @@
 #include <QVBoxLayout>
 
 #include "preview/app/ButtonTabOrder.h"
+#include "preview/app/PageStack.h"
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
 #include "preview/app/VariableListView.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/DataTypeSwitch.h"
 #include "preview/changes/EditorMap.h"
-#include "preview/file/PreviewError.h"
-#include "preview/module/PageStack.h"
+#include "preview/disk/PreviewError.h"
 #include "preview/services/CaptionBuddies.h"
 #include "preview/services/VariableRecords.h"
 
@@ -62,9 +62,10 @@ PreviewDialog::PreviewDialog(std::unique_ptr<VariablesSession> variables, QWidge
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
   };
   buildWidgets(session->services().module.title());
-  connect(&session->services().help, &HelpViewer::shown, this, [this](const QString& topic, const QString& file) {
-    showStatus(tr("Help asked for: topic %1 from %2").arg(topic, file));
-  });
+  connect(&session->services().help, &HelpViewer::shown, this,
+          [this](const QString& topic, const QString& file) {
+            showStatus(tr("Help asked for: topic %1 from %2").arg(topic, file));
+          });
   if (session->count() > 0) {
     selectVariable(0);
   }
@@ -281,9 +282,7 @@ void PreviewDialog::guarded(Action action) {
   }
 }
 
-QString PreviewDialog::variableName(int index) const {
-  return session->name(index);
-}
+QString PreviewDialog::variableName(int index) const { return session->name(index); }
 
 void PreviewDialog::selectVariable(int index) {
   guarded([this, index] { showVariable(index); });

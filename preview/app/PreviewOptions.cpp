@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <initializer_list>
 
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 #include "preview/module/PageModule.h"
 
 namespace zu::preview {

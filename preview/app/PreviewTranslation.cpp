@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "preview/file/FileAccess.h"
-#include "preview/file/PreviewError.h"
+#include "preview/disk/FileAccess.h"
+#include "preview/disk/PreviewError.h"
 
 namespace zu::preview {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 
 namespace zu::preview {
 

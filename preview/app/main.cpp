@@ -18,12 +18,12 @@
 #include "preview/app/PreviewTranslation.h"
 #include "preview/app/StandardOutput.h"
 #include "preview/changes/ChangeReport.h"
-#include "preview/file/FileAccess.h"
-#include "preview/file/FileName.h"
-#include "preview/file/PreviewError.h"
-#include "preview/file/VariablesText.h"
+#include "preview/disk/FileAccess.h"
+#include "preview/disk/FileName.h"
+#include "preview/disk/PreviewError.h"
 #include "preview/module/PageModule.h"
 #include "preview/session/VariablesSession.h"
+#include "preview/text/VariablesText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "preview/file/VariablesDocument.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

@@ -8,9 +8,9 @@
 #include "preview/changes/EditorMarks.h"
 #include "preview/changes/PropertyChange.h"
 #include "preview/changes/WidgetEditWatcher.h"
-#include "preview/file/DataTypeTable.h"
-#include "preview/file/VariablesDocument.h"
 #include "preview/module/PageSlot.h"
+#include "preview/text/DataTypeTable.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "preview/changes/ChangeTracker.h"
-#include "preview/file/PropertyValues.h"
 #include "preview/module/PageSlot.h"
+#include "preview/text/PropertyValues.h"
 
 namespace zu::preview {
 

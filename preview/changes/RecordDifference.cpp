@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "preview/file/HostText.h"
-#include "preview/file/ValueText.h"
+#include "preview/text/HostText.h"
+#include "preview/text/ValueText.h"
 
 namespace zu::preview {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "preview/changes/PropertyChange.h"
-#include "preview/file/VariablesDocument.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "preview/changes/ChangeTracker.h"
-#include "preview/file/VariablesDocument.h"
 #include "preview/module/PageServices.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewPropertySet.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

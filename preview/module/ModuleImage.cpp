@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 
 #if __has_include(<elf.h>)
 #include <elf.h>

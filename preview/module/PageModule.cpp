@@ -5,9 +5,9 @@
 #include <QFileInfo>
 
 #include "boundary/PageInterfaceId.h"
-#include "preview/file/HostText.h"
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 #include "preview/module/ModuleImage.h"
+#include "preview/text/HostText.h"
 
 namespace zu::preview {
 

@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <vector>
 
-#include "preview/file/DataTypeTable.h"
 #include "preview/module/PageModule.h"
 #include "preview/services/HelpViewer.h"
 #include "preview/services/PreviewCatalog.h"
 #include "preview/services/PreviewEnvironment.h"
+#include "preview/text/DataTypeTable.h"
 
 namespace zu::preview {
 
@@ -18,10 +18,7 @@ namespace zu::preview {
 struct PageServices {
   PageServices(const PageModule& module, const std::vector<DataTypeInfo>& dataTypes,
                const QMap<QString, QStringList>& enumerations, bool managerTool)
-      : module(module),
-        types(dataTypes),
-        catalog(enumerations),
-        environment(types, managerTool) {}
+      : module(module), types(dataTypes), catalog(enumerations), environment(types, managerTool) {}
   PageServices(const PageServices&) = delete;
   PageServices& operator=(const PageServices&) = delete;
 

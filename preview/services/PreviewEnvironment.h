@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostEnvironment.h"
-#include "preview/file/DataTypeTable.h"
+#include "preview/text/DataTypeTable.h"
 
 namespace zu::preview {
 

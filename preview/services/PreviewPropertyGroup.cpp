@@ -1,6 +1,6 @@
 #include "preview/services/PreviewPropertyGroup.h"
 
-#include "preview/file/HostText.h"
+#include "preview/text/HostText.h"
 
 namespace zu::preview {
 

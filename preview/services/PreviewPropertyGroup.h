@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/PropertyGroup.h"
-#include "preview/file/HostText.h"
 #include "preview/services/PreviewEnumProperty.h"
+#include "preview/text/HostText.h"
 
 namespace zu::preview {
 

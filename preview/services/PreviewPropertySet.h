@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/VariablePropertySet.h"
-#include "preview/file/PropertyValues.h"
+#include "preview/text/PropertyValues.h"
 
 namespace zu::preview {
 

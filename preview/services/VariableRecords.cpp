@@ -1,6 +1,6 @@
 #include "preview/services/VariableRecords.h"
 
-#include "preview/file/HostText.h"
+#include "preview/text/HostText.h"
 
 namespace zu::preview {
 

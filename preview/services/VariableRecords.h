@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-#include "preview/file/DataTypeTable.h"
-#include "preview/file/VariablesDocument.h"
 #include "preview/services/PreviewPropertySet.h"
+#include "preview/text/DataTypeTable.h"
+#include "preview/text/VariableRecord.h"
 
 namespace zu::preview {
 

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "preview/changes/RecordDifference.h"
-#include "preview/file/FileAccess.h"
-#include "preview/file/FileName.h"
-#include "preview/file/PreviewError.h"
-#include "preview/file/VariableMerge.h"
-#include "preview/file/VariablesDocument.h"
-#include "preview/file/VariablesReader.h"
+#include "preview/disk/FileAccess.h"
+#include "preview/disk/FileName.h"
+#include "preview/disk/PreviewError.h"
+#include "preview/text/VariableMerge.h"
+#include "preview/text/VariableRecord.h"
+#include "preview/text/VariablesReader.h"
 
 namespace zu::preview {
 
@@ -209,25 +209,25 @@ FileState VariablesSession::takeInTheirs() {
       FileAccess::readRegular(settings.outputPath, FileAccess::kSizeLimit, &read);
   VariablesText theirs(bytes, stored.origin());
   const QString changedThere = output.changedMessage();
-  if (!VariablesDocument::sameDataTypes(theirs.header().dataTypes, stored.header().dataTypes) ||
-      theirs.header().enumerations != stored.header().enumerations ||
-      !sameList(theirs, stored)) {
+  if (!pageServices.types.sameAs(theirs.header().dataTypes) ||
+      theirs.header().enumerations != stored.header().enumerations || !sameList(theirs, stored)) {
     // The pages' services and the dialog's list are the file's as read.
-    refusalText = changedThere +
-                  QStringLiteral(": its data types, enumerations or list of variables are not "
-                                 "the ones the preview read. Open it again to change it.");
+    refusalText = changedThere + QStringLiteral(
+                                     ": its data types, enumerations or list of variables are not "
+                                     "the ones the preview read. Open it again to change it.");
     return output.seenState();
   }
   QStringList conflicts;
   carryOnto(theirs, conflicts);
   stored = std::move(theirs);
-  refusalText =
-      conflicts.isEmpty()
-          ? changedThere + QStringLiteral(". The changes are now made on it as it stands: "
-                                          "Apply or OK again writes them.")
-          : changedThere + QStringLiteral(". Changed there too: %1. Apply or OK again writes "
-                                          "these changes over it.")
-                               .arg(conflicts.join(QStringLiteral(", ")));
+  refusalText = conflicts.isEmpty()
+                    ? changedThere + QStringLiteral(
+                                         ". The changes are now made on it as it stands: "
+                                         "Apply or OK again writes them.")
+                    : changedThere + QStringLiteral(
+                                         ". Changed there too: %1. Apply or OK again writes "
+                                         "these changes over it.")
+                                         .arg(conflicts.join(QStringLiteral(", ")));
   return read;
 }
 
@@ -247,9 +247,8 @@ void VariablesSession::carryOnto(const VariablesText& theirs, QStringList& confl
     if (edits.empty()) {
       continue;
     }
-    entry.changes = entry.atLoad
-                        ? RecordDifference::between(theirsNow, *entry.atLoad, merge.merged)
-                        : RecordDifference::between(theirsNow, merge.merged);
+    entry.changes = entry.atLoad ? RecordDifference::between(theirsNow, *entry.atLoad, merge.merged)
+                                 : RecordDifference::between(theirsNow, merge.merged);
     entry.readsBack = theirs.readsBack(place(index), edits, merge.merged);
     entry.edits = std::move(edits);
     carried.emplace(index, std::move(entry));

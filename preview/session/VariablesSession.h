@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "preview/changes/PropertyChange.h"
-#include "preview/file/FileState.h"
-#include "preview/file/OutputFile.h"
-#include "preview/file/SourceEdits.h"
-#include "preview/file/VariablesText.h"
+#include "preview/disk/FileState.h"
+#include "preview/disk/OutputFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageServices.h"
 #include "preview/session/VariableList.h"
+#include "preview/text/SourceEdits.h"
+#include "preview/text/VariablesText.h"
 
 namespace zu::preview {
 

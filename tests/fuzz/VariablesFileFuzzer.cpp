@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "preview/file/JsonNode.h"
-#include "preview/file/PreviewError.h"
-#include "preview/file/VariablesFile.h"
-#include "preview/file/VariablesReader.h"
+#include "preview/text/JsonNode.h"
+#include "preview/disk/PreviewError.h"
+#include "tests/preview/support/VariablesFile.h"
+#include "preview/text/VariablesReader.h"
 #include "preview/file/VariablesRewrite.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 
 namespace zu::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "preview/app/HeadlessApply.h"
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "preview/module/PageModule.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/VariablesFixture.h"
 

@@ -35,7 +35,7 @@
 #include "preview/changes/ChangeTracker.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/EditorMarks.h"
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewContainer.h"

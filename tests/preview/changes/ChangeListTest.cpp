@@ -9,7 +9,7 @@
 
 #include "preview/changes/ChangeReport.h"
 #include "preview/changes/RecordDifference.h"
-#include "preview/file/ValueText.h"
+#include "preview/text/ValueText.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <ostream>
 
-#include "preview/file/PreviewError.h"
+#include "preview/disk/PreviewError.h"
 #include "preview/module/ModuleImage.h"
 #include "preview/module/PageModule.h"
 

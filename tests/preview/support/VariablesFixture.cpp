@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "preview/file/VariablesFile.h"
+#include "tests/preview/support/VariablesFile.h"
 
 namespace zu::testing {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "preview/file/VariablesDocument.h"
+#include "tests/preview/support/VariablesDocument.h"
 
 namespace zu::testing {
 

@@ -1,0 +1,312 @@
+#include "preview/text/JsonReader.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+
+#include "preview/text/ValueText.h"
+
+namespace zu::preview {
+
+namespace {
+
+using Kind = JsonNode::Kind;
+
+// The whole text, a zero byte in it included, read as RapidJSON reads a
+// string; the reader works on a copy of it while it reads a token, so the
+// position seen at an event is where that token starts.
+class Stream {
+ public:
+  using Ch = char;
+
+  Stream(const char* begin, const char* end) : head(begin), next(begin), tail(end) {}
+
+  Ch Peek() const { return next == tail ? '\0' : *next; }
+  Ch Take() { return next == tail ? '\0' : *next++; }
+  std::size_t Tell() const { return static_cast<std::size_t>(next - head); }
+  // Never written to.
+  Ch* PutBegin() { return nullptr; }
+  void Put(Ch) {}
+  void Flush() {}
+  std::size_t PutEnd(Ch*) { return 0; }
+
+ private:
+  const char* head;
+  const char* next;
+  const char* tail;
+};
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool isMap(const JsonNode& object) {
+  return object.key == "properties" || object.key == "enumerations";
+}
+
+// A surrogate that the text's escapes left alone reads as the UTF-8 of a
+// code point from U+D800 to U+DFFF: 0xED and then 0xA0 or more.
+bool holdsLoneSurrogate(const char* text, std::size_t length) {
+  for (std::size_t index = 0; index + 1 < length; ++index) {
+    if (static_cast<unsigned char>(text[index]) == 0xED &&
+        static_cast<unsigned char>(text[index + 1]) >= 0xA0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// RapidJSON's own words, as the rest of a sentence: "missing a comma or '}'
+// after an object member".
+QString syntaxWords(rapidjson::ParseErrorCode code) {
+  QString words = QString::fromUtf8(rapidjson::GetParseError_En(code));
+  if (words.endsWith(QLatin1Char('.'))) {
+    words.chop(1);
+  }
+  if (!words.isEmpty()) {
+    words[0] = words[0].toLower();
+  }
+  return words;
+}
+
+// Builds the nodes from the reader's events. The stream's position at an
+// event is the start of a string, a number or a bracket, and the end of
+// true, false and null; a string's end is found past its closing quote.
+constexpr std::size_t kDepthLimit = 1000;
+
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+ public:
+  Builder(const QByteArray& json, std::size_t base, const Stream& stream, const char* streamed,
+          const JsonReader::ElementSink& sink)
+      : json(json), base(base), stream(stream), streamed(streamed), sink(sink) {}
+
+  bool Null() { return literal(Kind::Null, 4); }
+  bool Bool(bool value) { return value ? literal(Kind::True, 4) : literal(Kind::False, 5); }
+  bool RawNumber(const char* spelled, rapidjson::SizeType length, bool) {
+    JsonNode node = start(Kind::Number);
+    node.text.assign(spelled, length);
+    node.end = node.begin + length;
+    return add(std::move(node));
+  }
+  bool String(const char* text, rapidjson::SizeType length, bool) {
+    if (holdsLoneSurrogate(text, length)) {
+      throw JsonReader::PlaceError{valuePlace(), QStringLiteral("a text with a lone surrogate")};
+    }
+    JsonNode node = start(Kind::String);
+    node.text.assign(text, length);
+    node.end = stringEnd(node.begin);
+    return add(std::move(node));
+  }
+  bool Key(const char* text, rapidjson::SizeType length, bool) {
+    if (holdsLoneSurrogate(text, length)) {
+      throw JsonReader::PlaceError{openPlace(), QStringLiteral("a key with a lone surrogate")};
+    }
+    pendingKey.assign(text, length);
+    pendingKeyBegin = here();
+    expectingKey = false;
+    return true;
+  }
+  bool StartObject() { return openNode(Kind::Object); }
+  bool EndObject(rapidjson::SizeType) { return close(); }
+  bool StartArray() {
+    if (stack.size() == 1) {
+      streamedCount = 0;
+    }
+    return openNode(Kind::Array);
+  }
+  bool EndArray(rapidjson::SizeType) { return close(); }
+
+  JsonNode takeRoot() { return std::move(root); }
+
+  // The place of the number being read when the reader found it too large.
+  // RapidJSON finds that also of a few spellings within the range, such as
+  // 0e400, whose exponent alone exceeds it.
+  JsonReader::PlaceError numberError() const {
+    return JsonReader::PlaceError{valuePlace(),
+                                  QStringLiteral("a number outside the range of a double")};
+  }
+
+  // The place of the text being read when the reader stopped on a surrogate
+  // with no partner.
+  JsonReader::PlaceError surrogateError() const {
+    return expectingKey
+               ? JsonReader::PlaceError{openPlace(), QStringLiteral("a key with a lone surrogate")}
+               : JsonReader::PlaceError{valuePlace(),
+                                        QStringLiteral("a text with a lone surrogate")};
+  }
+
+ private:
+  std::size_t here() const { return base + stream.Tell(); }
+
+  std::size_t stringEnd(std::size_t quote) const {
+    std::size_t index = quote + 1;
+    const char* const text = json.constData();
+    while (text[index] != '"') {
+      index += text[index] == '\\' ? 2 : 1;
+    }
+    return index + 1;
+  }
+
+  JsonNode start(Kind kind) {
+    JsonNode node;
+    node.kind = kind;
+    node.begin = here();
+    if (!stack.empty() && stack.back().isObject()) {
+      node.key = std::move(pendingKey);
+      node.keyBegin = pendingKeyBegin;
+      node.keyEnd = stringEnd(pendingKeyBegin);
+    }
+    return node;
+  }
+
+  bool literal(Kind kind, std::size_t length) {
+    JsonNode node = start(kind);
+    node.end = node.begin;
+    node.begin -= length;
+    return add(std::move(node));
+  }
+
+  // A variables file nests a few levels; a tree of a million would take the
+  // stack its teardown walks.
+  bool openNode(Kind kind) {
+    if (stack.size() == kDepthLimit) {
+      throw JsonReader::SyntaxError{
+          here(), QStringLiteral("nested deeper than %1 levels").arg(kDepthLimit)};
+    }
+    stack.push_back(start(kind));
+    expectingKey = kind == Kind::Object;
+    return true;
+  }
+
+  bool close() {
+    JsonNode node = std::move(stack.back());
+    stack.pop_back();
+    node.end = here() + 1;
+    return add(std::move(node));
+  }
+
+  // Whether the array open at depth is the one whose elements go out.
+  bool streamedAt(std::size_t depth) const {
+    return streamed != nullptr && depth == 1 && stack.size() > 1 && stack[0].isObject() &&
+           stack[1].isArray() && stack[1].key == streamed;
+  }
+
+  bool add(JsonNode node) {
+    if (stack.empty()) {
+      root = std::move(node);
+    } else if (stack.size() == 2 && streamedAt(1)) {
+      sink(streamedCount++, node);
+    } else {
+      stack.back().children.push_back(std::move(node));
+    }
+    expectingKey = !stack.empty() && stack.back().isObject();
+    return true;
+  }
+
+  // The place of the value open at depth.
+  QString placeOf(std::size_t depth) const {
+    QString path;
+    for (std::size_t level = 1; level <= depth; ++level) {
+      path = step(path, level - 1, stack[level].key);
+    }
+    return path;
+  }
+
+  // The place of the next thing inside the container at depth: the member of
+  // that key, or the next element.
+  QString step(const QString& path, std::size_t depth, const std::string& key) const {
+    const JsonNode& container = stack[depth];
+    if (container.isObject()) {
+      return JsonReader::memberPlace(path, JsonNode::textOf(key), depth > 0 && isMap(container));
+    }
+    return JsonReader::elementPlace(path,
+                                    streamedAt(depth) ? streamedCount : container.children.size());
+  }
+
+  QString openPlace() const { return stack.empty() ? QString() : placeOf(stack.size() - 1); }
+
+  QString valuePlace() const {
+    return stack.empty() ? QString() : step(openPlace(), stack.size() - 1, pendingKey);
+  }
+
+  const QByteArray& json;
+  std::size_t base;
+  const Stream& stream;
+  const char* streamed;
+  const JsonReader::ElementSink& sink;
+  std::vector<JsonNode> stack;
+  JsonNode root;
+  std::string pendingKey;
+  std::size_t pendingKeyBegin = 0;
+  std::size_t streamedCount = 0;
+  bool expectingKey = false;
+};
+
+}  // namespace
+
+}  // namespace zu::preview
+
+namespace rapidjson {
+template <>
+struct StreamTraits<zu::preview::Stream> {
+  enum { copyOptimization = 1 };
+};
+}  // namespace rapidjson
+
+namespace zu::preview {
+
+JsonNode JsonReader::read(const QByteArray& json, const char* streamed, const ElementSink& sink) {
+  const std::size_t base = json.startsWith(kByteOrderMark) ? 3 : 0;
+  Stream stream(json.constData() + base, json.constData() + json.size());
+  Builder builder(json, base, stream, streamed, sink);
+  constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                              rapidjson::kParseIterativeFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  rapidjson::Reader reader;
+  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+  if (result.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
+    throw builder.surrogateError();
+  }
+  if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
+    throw builder.numberError();
+  }
+  if (result.IsError()) {
+    throw SyntaxError{base + result.Offset(), syntaxWords(result.Code())};
+  }
+  // The reader takes a zero byte for the end of the text; one before the
+  // real end leaves something after the value.
+  if (base + stream.Tell() != static_cast<std::size_t>(json.size())) {
+    throw SyntaxError{base + stream.Tell(),
+                      syntaxWords(rapidjson::kParseErrorDocumentRootNotSingular)};
+  }
+  return builder.takeRoot();
+}
+
+namespace {
+
+// A key as JSON writes it, quotes included, so that a line break or a quote
+// in it cannot break the one line of a message. Most keys need no escape, and
+// every variable's places are made as it is read.
+QString quoted(const QString& key) {
+  const bool plain = std::all_of(key.begin(), key.end(), [](QChar character) {
+    return character.unicode() >= 0x20 && character != QLatin1Char('"') &&
+           character != QLatin1Char('\\');
+  });
+  return plain ? QLatin1Char('"') + key + QLatin1Char('"') : ValueText::quoted(key);
+}
+
+}  // namespace
+
+QString JsonReader::memberPlace(const QString& path, const QString& key, bool inMap) {
+  if (inMap) {
+    return path + QLatin1Char('[') + quoted(key) + QLatin1Char(']');
+  }
+  const QString withQuotes = quoted(key);
+  const QString escaped = withQuotes.mid(1, withQuotes.size() - 2);
+  return path.isEmpty() ? escaped : path + QLatin1Char('.') + escaped;
+}
+
+QString JsonReader::elementPlace(const QString& path, std::size_t index) {
+  return path + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+}
+
+}  // namespace zu::preview

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+#include "preview/text/JsonNode.h"
+
+namespace zu::preview {
+
+// Reads a JSON text into JsonNodes with RapidJSON's SAX reader, which sees a
+// key named twice, keeps numbers as spelt and checks the UTF-8. A UTF-8 byte
+// order mark before the text is passed over. The elements of one array of
+// the top-level object are handed out one by one as they end and not kept,
+// so that a large file is never held as a whole tree.
+class JsonReader {
+ public:
+  // Not JSON: where (an offset in the whole text) and RapidJSON's words.
+  struct SyntaxError {
+    std::size_t offset;
+    QString words;
+  };
+  // A value the preview cannot read back as it stands: where and what.
+  struct PlaceError {
+    QString place;
+    QString complaint;
+  };
+  using ElementSink = std::function<void(std::size_t index, const JsonNode& element)>;
+
+  // The top-level value, without the elements of the array that its member
+  // named streamed holds: those go to sink. A null streamed keeps them all. A text holding a lone
+  // surrogate (as "\ud800" or "\udc00" alone) raises PlaceError, since no text of the preview holds
+  // it.
+  static JsonNode read(const QByteArray& json, const char* streamed, const ElementSink& sink);
+  // The place of a member, as messages name it: key alone at the top level,
+  // ["key"] in a map of names of the file's own choosing, .key elsewhere.
+  static QString memberPlace(const QString& path, const QString& key, bool inMap);
+  static QString elementPlace(const QString& path, std::size_t index);
+};
+
+}  // namespace zu::preview

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "preview/text/SourceEdits.h"
+#include "preview/text/VariableRecord.h"
+#include "preview/text/VariablesReader.h"
+
+namespace zu::preview {
+
+// A variables file as the preview holds it: its text, what stands beside the
+// variables, and where each variable stands in the text, with its name. A
+// variable is read from its own text when it is asked for, so that a plant's
+// file is held as its text and little more. A change of a variable is kept as
+// the edits of the variable's own text (offsets from its first byte), made as
+// VariablesPatch makes them: every other byte of the file stays.
+class VariablesText {
+ public:
+  // The edits of each changed variable, by its index.
+  using Edits = std::map<std::size_t, SourceEdits>;
+
+  // Reads the text through once, checking its whole shape (PreviewError
+  // naming origin, as VariablesReader tells it).
+  VariablesText(QByteArray bytes, QString origin);
+
+  const QByteArray& bytes() const { return text; }
+  const QString& origin() const { return textOrigin; }
+  const VariablesReader::Header& header() const { return fileHeader; }
+  std::size_t count() const { return places.size(); }
+  const QString& name(std::size_t index) const { return places[index].name; }
+  // Each variable's index by its name.
+  QHash<QString, std::size_t> indexes() const;
+
+  // The variable as the text holds it.
+  VariableRecord variable(std::size_t index) const;
+  // The variable as its text with these edits holds it; PreviewError where
+  // that text does not read as a variable.
+  VariableRecord variable(std::size_t index, const SourceEdits& edits) const;
+  // The edits of the variable's text that make it hold now: none where it
+  // holds that already.
+  SourceEdits editsTo(std::size_t index, const VariableRecord& now) const;
+  // Whether the variable's text with the edits reads back as now.
+  bool readsBack(std::size_t index, const SourceEdits& edits, const VariableRecord& now) const;
+
+  // The whole text with the edits made: the text itself, shared, where there
+  // are none.
+  QByteArray edited(const Edits& edits) const;
+  // The text is now edited, what edited(edits) made: the variables after a
+  // changed one move by what its edits added or took away.
+  void takeEdited(QByteArray edited, const Edits& edits);
+
+ private:
+  struct Place {
+    std::size_t begin;
+    std::size_t end;
+    QString name;
+  };
+
+  // The variable's own text, a view into the whole.
+  QByteArray ownText(std::size_t index) const;
+
+  QByteArray text;
+  QString textOrigin;
+  VariablesReader::Header fileHeader;
+  std::vector<Place> places;
+};
+
+}  // namespace zu::preview
