@@ -1,9 +1,12 @@
 #include "preview/text/VariablesText.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "preview/disk/PreviewError.h"
 #include "preview/text/JsonNode.h"
+#include "preview/text/JsonReader.h"
 #include "preview/text/VariablesPatch.h"
 
 namespace zu::preview {
@@ -11,16 +14,37 @@ namespace zu::preview {
 VariablesText::VariablesText(QByteArray bytes, QString origin)
     : text(std::move(bytes)), textOrigin(std::move(origin)) {
   fileHeader = VariablesReader::read(
-      text, textOrigin, [this](std::size_t, VariableRecord&& variable, const JsonNode& node) {
-        places.push_back(Place{node.begin, node.end, std::move(variable.name)});
+      text, textOrigin, [this](std::size_t, VariableRecord&&, const JsonNode& node) {
+        const JsonNode& name = *node.member("name");
+        places.push_back(Place{node.begin, node.end, name.begin, name.end});
       });
+}
+
+// A name spelt without escapes is its own bytes; one with them is read.
+const QString& VariablesText::name(std::size_t index) const {
+  if (names.empty()) {
+    names.reserve(places.size());
+    for (const Place& place : places) {
+      const char* spelt = text.constData() + place.nameBegin;
+      const std::size_t length = place.nameEnd - place.nameBegin;
+      const std::string_view inner(spelt + 1, length - 2);
+      names.push_back(
+          inner.find('\\') == std::string_view::npos
+              ? JsonNode::textOf(std::string(inner))
+              : JsonNode::textOf(
+                    JsonReader::read(QByteArray::fromRawData(spelt, static_cast<qsizetype>(length)),
+                                     nullptr, {})
+                        .text));
+    }
+  }
+  return names[index];
 }
 
 QHash<QString, std::size_t> VariablesText::indexes() const {
   QHash<QString, std::size_t> byName;
   byName.reserve(static_cast<int>(places.size()));
   for (std::size_t index = 0; index < places.size(); ++index) {
-    byName.insert(places[index].name, index);
+    byName.insert(name(index), index);
   }
   return byName;
 }
@@ -79,17 +103,27 @@ void VariablesText::takeEdited(QByteArray edited, const Edits& edits) {
   std::ptrdiff_t moved = 0;
   auto next = edits.begin();
   for (std::size_t index = 0; index < places.size(); ++index) {
-    const auto length = static_cast<std::ptrdiff_t>(places[index].end - places[index].begin);
-    std::ptrdiff_t now = length;
-    if (next != edits.end() && next->first == index) {
-      now = next->second.applyTo(ownText(index)).size();
-      ++next;
-    }
     Place& place = places[index];
-    place.begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(place.begin) + moved);
-    place.end = place.begin + static_cast<std::size_t>(now);
-    moved += now - length;
+    const auto shifted = [moved](std::size_t offset) {
+      return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) + moved);
+    };
+    if (next == edits.end() || next->first != index) {
+      place = Place{shifted(place.begin), shifted(place.end), shifted(place.nameBegin),
+                    shifted(place.nameEnd)};
+      continue;
+    }
+    // The variable's new text: its name may stand elsewhere in it now.
+    const QByteArray own = next->second.applyTo(ownText(index));
+    JsonNode node;
+    VariablesReader::readOne(own, textOrigin, &node);
+    const JsonNode& name = *node.member("name");
+    const std::size_t begin = shifted(place.begin);
+    moved += own.size() - static_cast<std::ptrdiff_t>(place.end - place.begin);
+    place = Place{begin, begin + static_cast<std::size_t>(own.size()), begin + name.begin,
+                  begin + name.end};
+    ++next;
   }
+  // Names do not change with a save: those read stay.
   text = std::move(edited);
 }
 

@@ -32,7 +32,9 @@ class VariablesText {
   const QString& origin() const { return textOrigin; }
   const VariablesReader::Header& header() const { return fileHeader; }
   std::size_t count() const { return places.size(); }
-  const QString& name(std::size_t index) const { return places[index].name; }
+  // Read from the text once, when first asked for: a run that never lists the
+  // variables never holds their names.
+  const QString& name(std::size_t index) const;
   // Each variable's index by its name.
   QHash<QString, std::size_t> indexes() const;
 
@@ -55,10 +57,12 @@ class VariablesText {
   void takeEdited(QByteArray edited, const Edits& edits);
 
  private:
+  // Where a variable stands, and its name's JSON text within it.
   struct Place {
     std::size_t begin;
     std::size_t end;
-    QString name;
+    std::size_t nameBegin;
+    std::size_t nameEnd;
   };
 
   // The variable's own text, a view into the whole.
@@ -68,6 +72,7 @@ class VariablesText {
   QString textOrigin;
   VariablesReader::Header fileHeader;
   std::vector<Place> places;
+  mutable std::vector<QString> names;
 };
 
 }  // namespace zu::preview

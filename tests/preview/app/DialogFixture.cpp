@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "tests/preview/support/VariablesFile.h"
+#include "tests/preview/support/TestSession.h"
 
 namespace zu::testing {
 
@@ -25,9 +25,7 @@ const PageModule& spinBoxModule() {
 }
 
 std::unique_ptr<PreviewDialog> DialogFixture::open(bool managerTool, const PageModule& pageModule) {
-  auto dialog =
-      std::make_unique<PreviewDialog>(pageModule, preview::VariablesFile::read(file.path()),
-                                      PreviewDialog::Settings{file.path(), managerTool});
+  auto dialog = std::make_unique<PreviewDialog>(sessionOn(file.path(), pageModule, managerTool));
   dialog->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   return dialog;

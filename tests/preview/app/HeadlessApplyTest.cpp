@@ -3,40 +3,41 @@
 #include <gtest/gtest.h>
 
 #include "preview/app/HeadlessApply.h"
-#include "tests/preview/support/VariablesFile.h"
 #include "preview/module/PageModule.h"
+#include "tests/preview/support/TestSession.h"
 
 namespace {
 
 using zu::preview::HeadlessApply;
 using zu::preview::PageModule;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 
-// Groups the page leaves as they were keep the spelling the variables share,
-// not a new text for each variable; a group the page adds is there too.
-TEST(HeadlessApplyTest, GroupsThePageKeepsStayHeldOnceForAllTheVariables) {
-  VariablesDocument document = VariablesFile::parse(R"({
+// Only the variables whose page writes something are pending, each as the
+// edits of its own text: the others' bytes are written as they stand, and the
+// groups a page keeps keep their spelling and order.
+TEST(HeadlessApplyTest, OnlyTheVariablesAPageChangesArePendingAndTheRestKeepTheirBytes) {
+  const QByteArray text = R"({
     "dataTypes": [{"name": "Float64", "kind": 1}],
     "variables": [
       {"name": "A", "dataType": "Float64", "groups": ["Alarms", "Logging"]},
-      {"name": "B", "dataType": "Float64", "groups": ["Alarms", "Logging"]},
-      {"name": "C", "dataType": "Float64", "groups": ["Alarms"]}
+      {"name": "B", "dataType": "Float64", "groups": ["Alarms", "Logging"],
+       "properties": {"Logging:LogData": true, "Logging:LogEvents": true,
+                      "Logging:ValueRes": 0.1, "Logging:Deadband": 0.05}},
+      {"name": "C", "dataType": "Float64", "groups": [ "Alarms" ]}
     ]
-  })",
-                                                    "headless.json");
-  const QString alarms = document.variables[0].groups[0];
+  })";
   const PageModule module(QStringLiteral(LOGGING_MODULE_PATH));
+  const auto session = zu::testing::sessionOver(text, module);
 
-  HeadlessApply::run(module, document, false);
+  const QStringList changes = HeadlessApply::run(*session);
 
-  for (const auto& variable : document.variables) {
-    ASSERT_FALSE(variable.groups.isEmpty()) << variable.name.toStdString();
-    EXPECT_EQ(variable.groups[0], alarms) << variable.name.toStdString();
-    EXPECT_TRUE(variable.groups[0].isSharedWith(alarms)) << variable.name.toStdString();
-  }
-  EXPECT_EQ(document.variables[0].groups, (QStringList{"Alarms", "Logging"}));
-  EXPECT_TRUE(document.variables[0].groups[1].isSharedWith(document.variables[1].groups[1]));
+  EXPECT_TRUE(session->isPending(0));
+  EXPECT_FALSE(session->isPending(1)) << changes.join('\n').toStdString();
+  EXPECT_FALSE(session->isPending(2)) << changes.join('\n').toStdString();
+  EXPECT_EQ(session->writtenVariable(0).groups, (QStringList{"Alarms", "Logging"}));
+  const QByteArray written = session->textToWrite();
+  const qsizetype b = text.indexOf(R"({"name": "B")");
+  EXPECT_EQ(written.mid(written.indexOf(R"({"name": "B")")), text.mid(b));
+  EXPECT_TRUE(written.startsWith(text.left(text.indexOf(R"({"name": "A")"))));
 }
 
 }  // namespace

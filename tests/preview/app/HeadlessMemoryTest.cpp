@@ -10,17 +10,17 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/app/ProgramRun.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::VariableRecord;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::withModule;
 using zu::testing::writeFile;
 

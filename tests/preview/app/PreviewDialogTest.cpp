@@ -35,12 +35,13 @@
 #include "preview/changes/ChangeTracker.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/EditorMarks.h"
-#include "tests/preview/support/VariablesFile.h"
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewContainer.h"
 #include "tests/preview/app/DialogFixture.h"
 #include "tests/preview/support/HeldLock.h"
+#include "tests/preview/support/TestSession.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 #include "tests/support/TaskAllocatorProbe.h"
 
@@ -53,14 +54,16 @@ using zu::preview::ChangesView;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PropertyChange;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::DialogFixture;
 using zu::testing::HeldLock;
 using zu::testing::module;
+using zu::testing::sessionOn;
+using zu::testing::sessionOver;
 using zu::testing::spinBoxModule;
 using zu::testing::TaskAllocatorProbe;
 using zu::testing::theirVersion;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
 
@@ -531,7 +534,7 @@ class ClickAtScaleTest : public ::testing::Test {
   // delivered after each as the event loop does. The variables hold every
   // setting as the page writes it, so each click sets or clears the mark.
   static double secondsPerClick(int variables) {
-    PreviewDialog dialog(module(), numericVariables(variables), PreviewDialog::Settings{});
+    PreviewDialog dialog(sessionOver(numericVariables(variables), module()));
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     // Far down the list, as most of a plant's variables are.
@@ -562,8 +565,7 @@ TEST_F(ClickAtScaleTest, AHundredTimesTheVariablesCostAClickLessThanThreeTimesAs
 TEST(PreviewDialogExceptionTest, PageThrowingAnExceptionOfNoStandardTypeEndsInTheStatusLine) {
   static const PageModule throwing(QStringLiteral(LOGGING_THROWING_PAGE_MODULE_PATH));
   VariablesFixture file;
-  PreviewDialog dialog(throwing, VariablesFile::read(file.path()),
-                       PreviewDialog::Settings{file.path(), false});
+  PreviewDialog dialog(sessionOn(file.path(), throwing));
   EXPECT_EQ(dialog.statusText(), "The page threw an exception of unknown type");
   dialog.selectVariable(1);
   EXPECT_EQ(dialog.statusText(), "The page threw an exception of unknown type");
@@ -576,17 +578,17 @@ class PageSlotTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PageSlotTest, PageIsCalledOnlyWhileItsContainerLives) {
   const bool containerLives = GetParam();
-  const zu::preview::DataTypeTable types({zu::preview::DataTypeInfo{"Float64", 1, false},
-                                          zu::preview::DataTypeInfo{"Structure", 20, false}});
-  zu::preview::PreviewCatalog catalog({});
-  zu::preview::PreviewEnvironment environment(types, false);
-  zu::preview::HelpViewer help;
+  zu::preview::PageServices services(module(),
+                                     {zu::preview::DataTypeInfo{"Float64", 1, false},
+                                      zu::preview::DataTypeInfo{"Structure", 20, false}},
+                                     {}, false);
+  const zu::preview::HelpViewer& help = services.help;
   const zu::preview::PropertyValues before{{"Logging:LogEvents", true}};
   zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
   module();  // its title lives as long as the module
   const std::int64_t liveBefore = TaskAllocatorProbe::liveBlocks();
   {
-    zu::preview::PageSlot slot(module(), catalog, environment, help, set);
+    zu::preview::PageSlot slot(services, set);
     if (!containerLives) {
       delete slot.container();
     }
@@ -989,13 +991,12 @@ TEST_F(ChangesTest, APageOfOtherWidgetsHasItsChangesSeenToo) {
 // One scratch save for each change the user makes, none for the host's own
 // calls into the page, and the variable's own set never saved into.
 TEST(ChangeTrackerTest, OneScratchSavePerUserChangeAndTheRealSetUntouched) {
-  const zu::preview::DataTypeTable types({zu::preview::DataTypeInfo{"Float64", 1, false}});
-  zu::preview::PreviewCatalog catalog({});
-  zu::preview::PreviewEnvironment environment(types, false);
-  zu::preview::HelpViewer help;
+  zu::preview::PageServices services(module(), {zu::preview::DataTypeInfo{"Float64", 1, false}}, {},
+                                     false);
+  const zu::preview::DataTypeTable& types = services.types;
   const zu::preview::PropertyValues before{{"Logging:Deadband", 0.7}};
   zu::preview::PreviewPropertySet set(zu::variable::TypeHandle{1}, {"Logging"}, before);
-  zu::preview::PageSlot slot(module(), catalog, environment, help, set);
+  zu::preview::PageSlot slot(services, set);
   zu::preview::ChangeTracker tracker(slot, types, QStringLiteral("Tank.Level"));
   int edits = 0;
   QObject::connect(&tracker, &zu::preview::ChangeTracker::edited, [&] {

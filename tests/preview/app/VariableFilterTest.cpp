@@ -18,16 +18,28 @@ namespace {
 
 using zu::preview::VariableFilter;
 using zu::preview::VariableListModel;
-using zu::preview::VariableRecord;
 
-std::vector<VariableRecord> records() {
-  std::vector<VariableRecord> all;
-  for (const char* name : {"Tank.Level", "Tank.Temp", "Batch.Comment", "Station.Code",
-                           "Kessel.Füllstand", "Pump.Level"}) {
-    all.push_back({QString::fromUtf8(name), QStringLiteral("Float64"), {}, {}});
+// Names and marks as a session holds them; a mark set here is told to the
+// list model, as the session tells it.
+class Variables : public zu::preview::VariableList {
+ public:
+  explicit Variables(QStringList names) : names(std::move(names)), marks(this->names.size()) {}
+
+  int count() const override { return static_cast<int>(names.size()); }
+  const QString& name(int index) const override { return names[index]; }
+  bool isPending(int index) const override { return marks[static_cast<std::size_t>(index)]; }
+
+  void setPending(VariableListModel& model, int index, bool pending) {
+    if (marks[static_cast<std::size_t>(index)] != pending) {
+      marks[static_cast<std::size_t>(index)] = pending;
+      model.markChanged(index);
+    }
   }
-  return all;
-}
+
+ private:
+  QStringList names;
+  std::vector<bool> marks;
+};
 
 const QStringList kAll{"Tank.Level",   "Tank.Temp",        "Batch.Comment",
                        "Station.Code", "Kessel.Füllstand", "Pump.Level"};
@@ -102,13 +114,15 @@ class VariableFilterTest : public ::testing::Test {
         filter.setPendingOnly(pendingOnly);
         break;
       case Step::Act::kMark:
-        variables.setPending(static_cast<int>(kAll.indexOf(QString::fromUtf8(step.text))), step.on);
+        mark(static_cast<int>(kAll.indexOf(QString::fromUtf8(step.text))), step.on);
         break;
     }
   }
 
-  const std::vector<VariableRecord> document = records();
-  VariableListModel variables{document};
+  void mark(int index, bool pending) { kept.setPending(variables, index, pending); }
+
+  Variables kept{kAll};
+  VariableListModel variables{kept};
   VariableFilter filter{variables};
   QString text;
   bool pendingOnly = false;
@@ -187,7 +201,7 @@ struct Told {
 TEST_F(VariableFilterTest, AMarkOfAListedVariableTellsOfItsRowAlone) {
   filter.setPattern(QStringLiteral("Level"));
   const Told told(filter);
-  variables.setPending(5, true);
+  mark(5, true);
   ASSERT_EQ(told.changed.size(), 1);
   EXPECT_EQ(told.changed.first().at(0).value<QModelIndex>().row(), 1);
   EXPECT_EQ(told.changed.first().at(1).value<QModelIndex>().row(), 1);
@@ -196,13 +210,13 @@ TEST_F(VariableFilterTest, AMarkOfAListedVariableTellsOfItsRowAlone) {
 }
 
 TEST_F(VariableFilterTest, AMarkWhileOnlyChangesAreListedInsertsOrRemovesItsRowAlone) {
-  variables.setPending(5, true);
+  mark(5, true);
   filter.setPendingOnly(true);
   const Told told(filter);
-  variables.setPending(3, true);
+  mark(3, true);
   ASSERT_EQ(told.inserted.size(), 1);
   EXPECT_EQ(told.inserted.first().at(1).toInt(), 0);
-  variables.setPending(5, false);
+  mark(5, false);
   ASSERT_EQ(told.removed.size(), 1);
   EXPECT_EQ(told.removed.first().at(1).toInt(), 1);
   EXPECT_EQ(told.layouts.size() + told.resets.size() + told.changed.size(), 0);
@@ -240,17 +254,15 @@ double secondsToType(VariableFilter& list, const QString& before, const QString&
 // One variable in a hundred is listed for "Unit42": a text that adds to it
 // looks at those alone, not at every name as the same text typed afresh does.
 TEST(VariableFilterScaleTest, AddingToTheTextLooksOnlyAtTheRowsListed) {
-  std::vector<VariableRecord> plant;
+  QStringList plant;
   for (int index = 0; index < 200000; ++index) {
-    plant.push_back({QStringLiteral("Area%1.Unit%2.Tag%3")
-                         .arg(index / 10000)
-                         .arg(index / 100 % 100)
-                         .arg(index % 100),
-                     QStringLiteral("Float64"),
-                     {},
-                     {}});
+    plant << QStringLiteral("Area%1.Unit%2.Tag%3")
+                 .arg(index / 10000)
+                 .arg(index / 100 % 100)
+                 .arg(index % 100);
   }
-  VariableListModel variables(plant);
+  const Variables names(plant);
+  VariableListModel variables(names);
   VariableFilter list(variables);
   const QString typed = QStringLiteral("Unit42.Tag7");
   const double afresh = secondsToType(list, QString(), typed);
