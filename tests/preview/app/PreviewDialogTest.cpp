@@ -40,6 +40,7 @@
 #include "preview/services/PreviewContainer.h"
 #include "tests/preview/app/DialogFixture.h"
 #include "tests/preview/support/HeldLock.h"
+#include "tests/preview/support/NoRoomToWrite.h"
 #include "tests/preview/support/TestSession.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
@@ -57,6 +58,7 @@ using zu::preview::PropertyChange;
 using zu::testing::DialogFixture;
 using zu::testing::HeldLock;
 using zu::testing::module;
+using zu::testing::NoRoomToWrite;
 using zu::testing::sessionOn;
 using zu::testing::sessionOver;
 using zu::testing::spinBoxModule;
@@ -168,28 +170,6 @@ TEST_F(PreviewDialogTest, CancelWritesNothing) {
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(file.current(), file.original());
 }
-
-// Every write of this process fails as on a full file system while it lives:
-// a file size limit of 0, with the signal that would end the process ignored.
-class NoRoomToWrite {
- public:
-  NoRoomToWrite() : oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
-    struct rlimit none = oldLimit;
-    none.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &none);
-  }
-  NoRoomToWrite(const NoRoomToWrite&) = delete;
-  NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
-  ~NoRoomToWrite() {
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
-  }
-
- private:
-  void (*oldHandler)(int);
-  struct rlimit oldLimit {};
-};
 
 // Apply and OK that cannot write say why, leave the file as it was and keep
 // the dialog and the change; once there is room, OK writes it.

@@ -13,6 +13,10 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <ostream>
+
+#include <signal.h>
 
 #include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/HeldLock.h"
@@ -299,5 +303,87 @@ TEST(SaveProcessTest, NamesWithALineBreakCannotForgeAChangeLine) {
     EXPECT_EQ(lines.filter(QRegularExpression("^(Forged|Recipe)")), QStringList()) << mode;
   }
 }
+
+// The output named otherwise than the variables file, yet the same file.
+struct SpellingCase {
+  const char* label;
+  // The output's name, given the file's folder (the run's working folder).
+  std::function<QString(const QString& folder)> output;
+};
+
+void PrintTo(const SpellingCase& row, std::ostream* out) { *out << row.label; }
+
+class OutputSpellingTest : public ::testing::TestWithParam<SpellingCase> {};
+
+// An edit made while the module loads, after the file was read, is not
+// written over, however the output spells the file: the run stops at the
+// module's open, the file changes, and the run goes on.
+TEST_P(OutputSpellingTest, AnEditWhileTheModuleLoadsIsNotWrittenOver) {
+  const QString strace = usableStrace();
+  if (strace.isEmpty()) {
+    GTEST_SKIP() << "no strace that may trace here";
+  }
+  VariablesFixture file;
+  const QString output = GetParam().output(file.folder());
+  const QString log = file.folder() + "/../strace-" + QString::number(::getpid()) + ".log";
+  QProcess process;
+  process.setProcessEnvironment(programEnvironment(withoutLeakCheck));
+  process.setWorkingDirectory(file.folder());
+  process.start(
+      strace,
+      QStringList{"-o", log, "-e", "trace=openat", "-e", "inject=openat:signal=SIGSTOP:when=1",
+                  "-P", LOGGING_MODULE_PATH, LOGGING_PREVIEW_PATH} +
+          withModule({"--variables", file.path(), "--output", output, "--apply"}));
+  ASSERT_TRUE(process.waitForStarted());
+  // Stopped once strace tells of the stop; the run is strace's one child.
+  const auto stopped = [&process, &log] {
+    QFile trace(log);
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process.processId()));
+    if (!trace.open(QIODevice::ReadOnly) || !trace.readAll().contains("stopped by SIGSTOP") ||
+        !children.open(QIODevice::ReadOnly)) {
+      return 0L;
+    }
+    return children.readAll().trimmed().toLong();
+  };
+  long preview = 0;
+  // The stopped run is strace's child: it is ended too, whatever the test's end.
+  const std::unique_ptr<long, void (*)(long*)> endsPreview(&preview, [](long* pid) {
+    if (*pid != 0) {
+      ::kill(static_cast<pid_t>(*pid), SIGKILL);
+    }
+  });
+  for (int wait = 0; wait < 600 && preview == 0 && process.state() == QProcess::Running; ++wait) {
+    QThread::msleep(50);
+    preview = stopped();
+  }
+  QFile::remove(log);
+  ASSERT_NE(preview, 0) << "the run never stopped at the module's open";
+  const QByteArray theirs = zu::testing::theirVersion(file, false);
+  ASSERT_TRUE(zu::testing::writeFile(file.path(), theirs));
+  ::kill(static_cast<pid_t>(preview), SIGCONT);
+  ASSERT_TRUE(process.waitForFinished(60000));
+  preview = 0;
+
+  EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
+  EXPECT_EQ(file.current(), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OutputSpellingTest,
+    ::testing::Values(
+        SpellingCase{"Relative", [](const QString&) { return QStringLiteral("./variables.json"); }},
+        SpellingCase{"ThroughItsFolder",
+                     [](const QString& folder) {
+                       return folder + "/../" + QDir(folder).dirName() + "/variables.json";
+                     }},
+        SpellingCase{"ALink",
+                     [](const QString& folder) {
+                       const QString link = folder + "/link.json";
+                       EXPECT_TRUE(QFile::link(folder + "/variables.json", link));
+                       return link;
+                     }}),
+    [](const ::testing::TestParamInfo<SpellingCase>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace

@@ -1,0 +1,193 @@
+// A colleague changes the file while the dialog is open on it: a save
+// never writes the dialog's old copy of the file back, only the user's
+// changes onto the file as it stands, and a setting both changed is named.
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "preview/app/PreviewDialog.h"
+#include "tests/preview/app/DialogFixture.h"
+#include "tests/preview/support/NoRoomToWrite.h"
+#include "tests/preview/support/TestSession.h"
+
+namespace {
+
+using zu::preview::PreviewDialog;
+using zu::testing::DialogFixture;
+using zu::testing::NoRoomToWrite;
+using zu::testing::writeFile;
+
+class SaveOntoTheirsTest : public DialogFixture {
+ public:
+  static QDoubleSpinBox* deadbandBox(PreviewDialog& dialog) {
+    for (QDoubleSpinBox* box : page(dialog)->findChildren<QDoubleSpinBox*>()) {
+      if (box->suffix() == QLatin1String(" %")) {
+        return box;
+      }
+    }
+    return nullptr;
+  }
+
+  // The deadband typed as a person types it, Tank.Level's page on show.
+  static void typeDeadband(PreviewDialog& dialog, const QString& percent) {
+    QDoubleSpinBox* deadband = deadbandBox(dialog);
+    ASSERT_NE(deadband, nullptr);
+    QTest::keyClick(deadband, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(deadband, percent);
+    settle();
+  }
+
+  // The fixture's file as another program leaves it, one text replaced.
+  QByteArray theirs(const char* was, const char* now) const {
+    QByteArray bytes = file.original();
+    EXPECT_NE(bytes.indexOf(was), -1) << was;
+    return bytes.replace(was, now);
+  }
+
+  QJsonValue saved(const QString& variable, const QString& property) const {
+    return file.variable(variable).value("properties").toObject().value(property);
+  }
+
+  bool statusSays(PreviewDialog& dialog, const QString& text) const {
+    return dialog.statusText().contains(text);
+  }
+};
+
+// Another program changes a variable the user never touched: the first
+// Apply tells of it, the second writes the user's deadband and keeps theirs.
+TEST_F(SaveOntoTheirsTest, AnotherVariableChangedMeanwhileIsKeptBySecondApply) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  const QByteArray changed =
+      theirs(R"("Logging:LogFormat": "Binary")", R"("Logging:LogFormat": "Text")");
+  ASSERT_TRUE(writeFile(file.path(), changed));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
+      << dialog->statusText().toStdString();
+  EXPECT_EQ(file.current(), changed);
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("Saved to")))
+      << dialog->statusText().toStdString();
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
+  EXPECT_EQ(saved("Batch.Comment", "Logging:LogFormat"), QJsonValue("Text"));
+  EXPECT_EQ(file.current(), QByteArray(changed).replace(R"("Logging:Deadband": 0.05)",
+                                                        R"("Logging:Deadband": 0.125)"));
+}
+
+// Their change of another setting of the same variable is kept too.
+TEST_F(SaveOntoTheirsTest, AnotherSettingOfTheSameVariableIsKept) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  ASSERT_TRUE(
+      writeFile(file.path(), theirs(R"("Logging:ValueRes": 0.1)", R"("Logging:ValueRes": 0.25)")));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  press(*dialog, QDialogButtonBox::Apply);
+
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:ValueRes").toDouble(), 0.25);
+}
+
+// Both changed the deadband: nothing is written, the status line names the
+// variable and the setting, the user's change stays pending against their
+// value, and a second Apply writes the user's value knowingly.
+TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsRefusedByName) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  const QByteArray changed = theirs(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.2)");
+  ASSERT_TRUE(writeFile(file.path(), changed));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("Tank.Level Logging:Deadband")))
+      << dialog->statusText().toStdString();
+  EXPECT_EQ(file.current(), changed);
+  bool againstTheirs = false;
+  for (const zu::preview::PropertyChange& change : dialog->pendingChanges()) {
+    if (change.subject == QLatin1String("Logging:Deadband")) {
+      againstTheirs =
+          change.before == QStringLiteral("0.2") && change.after == QStringLiteral("0.125");
+    }
+  }
+  EXPECT_TRUE(againstTheirs) << "the pending change is told against their value";
+  EXPECT_DOUBLE_EQ(deadbandBox(*dialog)->value(), 12.5);
+
+  press(*dialog, QDialogButtonBox::Reset);
+  EXPECT_DOUBLE_EQ(deadbandBox(*dialog)->value(), 20.0) << "Reset shows their value";
+}
+
+TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsWrittenBySecondApply) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  ASSERT_TRUE(
+      writeFile(file.path(), theirs(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.2)")));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  press(*dialog, QDialogButtonBox::Apply);
+
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
+}
+
+// Their version lands just before the rename: the save is undone, and the
+// next one, as the status line promises, writes the user's change onto it.
+TEST_F(SaveOntoTheirsTest, RefusedJustBeforeTheRenameSecondApplyWritesOntoTheirs) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  const QByteArray changed =
+      theirs(R"("Logging:LogFormat": "Binary")", R"("Logging:LogFormat": "Text")");
+  bool once = true;
+  dialog->variables().setBeforeReplace([&] {
+    if (std::exchange(once, false)) {
+      ASSERT_TRUE(writeFile(file.path(), changed));
+    }
+  });
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_EQ(file.current(), changed);
+  EXPECT_TRUE(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled());
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
+  EXPECT_EQ(saved("Batch.Comment", "Logging:LogFormat"), QJsonValue("Text"));
+}
+
+// Edited between the program's read and the dialog's opening: OK refuses.
+TEST_F(SaveOntoTheirsTest, AFileEditedBeforeTheDialogOpensIsRefusedOnOk) {
+  auto session = zu::testing::sessionOn(file.path(), zu::testing::module());
+  const QByteArray changed =
+      theirs(R"("Logging:LogFormat": "Binary")", R"("Logging:LogFormat": "Text")");
+  ASSERT_TRUE(writeFile(file.path(), changed));
+  PreviewDialog dialog(std::move(session));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  typeDeadband(dialog, QStringLiteral("12.5"));
+
+  press(dialog, QDialogButtonBox::Ok);
+
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(file.current(), changed);
+}
+
+// Cancel's Save where the write fails: the dialog stays, with the change
+// pending and the reason in the status line.
+TEST_F(SaveOntoTheirsTest, CancelsSaveThatCannotWriteKeepsTheDialogAndTheChange) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  dialog->setDiscardQuestion([] { return QMessageBox::Save; });
+  {
+    const NoRoomToWrite full;
+    press(*dialog, QDialogButtonBox::Cancel);
+  }
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("cannot write")))
+      << dialog->statusText().toStdString();
+  EXPECT_FALSE(dialog->pendingChanges().empty());
+  EXPECT_EQ(file.current(), file.original());
+}
+
+}  // namespace
