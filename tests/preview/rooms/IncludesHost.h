@@ -1,0 +1,4 @@
+// A header of a room that names no host or boundary use, and includes one.
+#pragma once
+
+#include "host/QtPage.h"
