@@ -1,5 +1,6 @@
 #include "preview/app/PreviewDialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -18,7 +20,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "preview/app/ButtonTabOrder.h"
 #include "preview/app/PageStack.h"
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
@@ -50,6 +51,26 @@ void tabIntoPage(QWidget* tab, QWidget* page) {
     QWidget::setTabOrder(previous, editor);
     previous = editor;
   }
+}
+
+// Puts a button box's buttons into the Tab chain in the order they stand on
+// screen (the box's layout order, which a right-to-left layout mirrors),
+// between the widget before them and the one after. Qt's button box keeps an
+// order of its own that does not follow its layout, and Qt 6.4's box is the
+// focus proxy of its first button, so that Tab reaching the box goes back to
+// that button: with the box as the proxy, Tab from a button that comes before
+// the box in the chain lands on the box and so on that first button.
+void placeButtonsInTabOrder(QWidget* before, QDialogButtonBox* buttons, QWidget* after) {
+  buttons->setFocusProxy(nullptr);
+  QWidget* previous = before;
+  QLayout* layout = buttons->layout();
+  for (int index = 0; layout != nullptr && index < layout->count(); ++index) {
+    if (auto* button = qobject_cast<QAbstractButton*>(layout->itemAt(index)->widget())) {
+      QWidget::setTabOrder(previous, button);
+      previous = button;
+    }
+  }
+  QWidget::setTabOrder(previous, after);
 }
 
 }  // namespace
@@ -445,7 +466,7 @@ void PreviewDialog::showPendingState() {
   resetButton->setEnabled(resettable);
   // From the last button Tab goes on as the column on the left stands: the
   // filter, its toggle, the list, then the variable's settings beside it.
-  ButtonTabOrder::place(changesView, buttons, filterField);
+  placeButtonsInTabOrder(changesView, buttons, filterField);
   QWidget::setTabOrder(filterField, pendingOnlyBox);
   QWidget::setTabOrder(pendingOnlyBox, variableList);
   QWidget::setTabOrder(variableList, dataTypeSelector);

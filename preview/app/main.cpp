@@ -16,7 +16,6 @@
 #include "preview/app/PreviewDialog.h"
 #include "preview/app/PreviewOptions.h"
 #include "preview/app/PreviewTranslation.h"
-#include "preview/app/StandardOutput.h"
 #include "preview/changes/ChangeReport.h"
 #include "preview/disk/FileAccess.h"
 #include "preview/disk/FileName.h"
@@ -51,6 +50,19 @@ struct VariablesBytes {
   QByteArray bytes;
   QString origin;
 };
+
+// Standard output as the preview writes to it: every byte or a PreviewError
+// with the file status, so that a full device or a closed pipe is not a
+// success. Unbuffered, so that the write itself reports what the device
+// says, rather than a flush at exit that nobody checks.
+void writeStandardOutput(const QByteArray& bytes) {
+  QFile out;
+  if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                QFileDevice::DontCloseHandle) ||
+      std::fflush(stdout) != 0 || out.write(bytes) != bytes.size() || !out.flush()) {
+    fileFailure(QStringLiteral("standard output: cannot write: %1").arg(out.errorString()));
+  }
+}
 
 // seen gets the state of the file read.
 VariablesBytes readVariables(const QString& path, std::optional<FileState>& seen) {
@@ -131,7 +143,7 @@ int runHeadless(const PageModule& module, VariablesSession& session,
     applyAll(session, options);
   }
   if (options.print) {
-    zu::preview::StandardOutput::write(session.textToWrite());
+    writeStandardOutput(session.textToWrite());
   }
   return 0;
 }
