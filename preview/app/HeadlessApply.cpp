@@ -1,24 +1,61 @@
 #include "preview/app/HeadlessApply.h"
 
 #include "preview/changes/ChangeReport.h"
-#include "preview/module/PageSlot.h"
 #include "preview/services/VariableRecords.h"
 
 namespace zu::preview {
 
-VariableRecord HeadlessApply::save(const VariableRecord& variable) {
-  const std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, services.types);
-  {
-    PageSlot page(services, *set);
-    page.save(set->holds(VariableRecords::kLoggingGroup));
+namespace {
+
+const char* const kFormat = "Logging:LogFormat";
+constexpr int kStringKind = 11;
+
+}  // namespace
+
+bool HeadlessApply::showsAnEarlierLoad(const VariableRecord& variable) const {
+  const std::optional<variable::TypeHandle> handle = services.types.handleOf(variable.dataType);
+  const DataTypeInfo* type = handle ? services.types.find(*handle) : nullptr;
+  if (type == nullptr || type->kind != kStringKind || type->customOnly) {
+    return false;
   }
-  VariableRecord saved = VariableRecords::toRecord(variable.name, *set, services.types);
+  const auto format = variable.properties.find(kFormat);
+  const std::string* text =
+      format == variable.properties.end() ? nullptr : std::get_if<std::string>(&format->second);
+  return text == nullptr ||
+         !enumerations.value(QLatin1String(kFormat)).contains(QString::fromStdString(*text));
+}
+
+HeadlessApply::KeptPage& HeadlessApply::pageFor(const VariableRecord& variable) {
+  std::unique_ptr<PreviewPropertySet> set = VariableRecords::toSet(variable, services.types);
+  if (showsAnEarlierLoad(variable)) {
+    // The page before goes first: it names its set.
+    lone.slot.reset();
+    lone.set = std::move(set);
+    lone.slot = std::make_unique<PageSlot>(services, *lone.set);
+    return lone;
+  }
+  const auto kept = pages.find(variable.dataType);
+  if (kept == pages.end()) {
+    auto slot = std::make_unique<PageSlot>(services, *set);
+    return pages.emplace(variable.dataType, KeptPage{std::move(set), std::move(slot)})
+        .first->second;
+  }
+  kept->second.set->replaceWith(*set);
+  kept->second.slot->loadFrom(*kept->second.set);
+  return kept->second;
+}
+
+VariableRecord HeadlessApply::save(const VariableRecord& variable) {
+  KeptPage& page = pageFor(variable);
+  PreviewPropertySet& set = *page.set;
+  page.slot->save(set.holds(VariableRecords::kLoggingGroup));
+  VariableRecord saved = VariableRecords::toRecord(variable.name, set, services.types);
   lines << ChangeReport::lines(variable, saved);
   return saved;
 }
 
 QStringList HeadlessApply::run(VariablesSession& session) {
-  HeadlessApply apply(session.services());
+  HeadlessApply apply(session.services(), session.text().header().enumerations);
   for (int index = 0; index < session.count(); ++index) {
     const VariableRecord stored = session.storedVariable(index);
     const VariableRecord saved = apply.save(stored);

@@ -2,9 +2,17 @@
 // what it keeps of the variables it saves.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <ostream>
+
 #include "preview/app/HeadlessApply.h"
 #include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/VariableRecords.h"
 #include "tests/preview/support/TestSession.h"
+#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
@@ -39,5 +47,109 @@ TEST(HeadlessApplyTest, OnlyTheVariablesAPageChangesArePendingAndTheRestKeepThei
   EXPECT_EQ(written.mid(written.indexOf(R"({"name": "B")")), text.mid(b));
   EXPECT_TRUE(written.startsWith(text.left(text.indexOf(R"({"name": "A")"))));
 }
+
+const PageModule& loggingModule() {
+  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
+  return loaded;
+}
+
+// Every variable saved as a new page of its own saves it, made and torn
+// down for it alone: what the run must write.
+QByteArray savedByNewPages(const QByteArray& text) {
+  const auto session = zu::testing::sessionOver(text, loggingModule());
+  using zu::preview::VariableRecords;
+  zu::preview::PageServices& services = session->services();
+  for (int index = 0; index < session->count(); ++index) {
+    const std::unique_ptr<zu::preview::PreviewPropertySet> set =
+        VariableRecords::toSet(session->storedVariable(index), services.types);
+    {
+      zu::preview::PageSlot page(services, *set);
+      page.save(set->holds(VariableRecords::kLoggingGroup));
+    }
+    session->put(index, VariableRecords::toRecord(session->name(index), *set, services.types));
+  }
+  return session->textToWrite();
+}
+
+QByteArray savedByTheRun(const QByteArray& text) {
+  const auto session = zu::testing::sessionOver(text, loggingModule());
+  HeadlessApply::run(*session);
+  return session->textToWrite();
+}
+
+// A plant's mix in every order that matters to a kept page: numeric, text
+// and custom kinds, in and out of the group, with settings given and absent,
+// one type after another and after itself.
+QByteArray plantMix() {
+  QByteArrayList variables;
+  const char* const types[] = {"Float64",   "String", "Structure", "FixedText", "Float64",
+                               "Structure", "String", "String",    "FixedText", "Float64"};
+  const char* const settings[] = {
+      R"("Logging:LogData": false, "Logging:LogEvents": false, "Logging:ValueRes": 0.5,
+         "Logging:Deadband": 0.25, "Logging:LogFormat": "Hexadecimal")",
+      R"("Logging:LogEvents": false)", "",
+      R"("Logging:LogData": true, "Logging:LogFormat": "Binary", "Logging:Deadband": 0.7)"};
+  for (int index = 0; index < 40; ++index) {
+    const bool grouped = index % 7 != 3;
+    variables << QStringLiteral(R"({"name": "Plant.Tag%1", "dataType": "%2", "groups": [%3],
+      "properties": {%4}})")
+                     .arg(index)
+                     .arg(QLatin1String(types[index % 10]))
+                     .arg(grouped ? QStringLiteral(R"("Logging")") : QString())
+                     .arg(QLatin1String(settings[index % 4]))
+                     .toUtf8();
+  }
+  return R"({"dataTypes": [{"name": "Float64", "kind": 1}, {"name": "String", "kind": 11},
+             {"name": "Structure", "kind": 20}, {"name": "FixedText", "kind": 11, "customOnly": true}],
+    "enumerations": {"Logging:LogFormat": ["Text", "Binary", "Hexadecimal"]},
+    "variables": [)" +
+         variables.join(",\n") + "]}";
+}
+
+struct Input {
+  const char* label;
+  std::function<QByteArray()> text;
+};
+
+void PrintTo(const Input& input, std::ostream* out) { *out << input.label; }
+
+// The file part of a fuzzer's input: the changes to make stand after it, and
+// its last byte tells their length.
+QByteArray corpusFile(const char* name) {
+  QFile file(QDir(QStringLiteral(LOGGING_VARIABLES_CORPUS)).filePath(QLatin1String(name)));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  const QByteArray input = file.readAll();
+  if (input.isEmpty()) {
+    return input;
+  }
+  const auto last = static_cast<qsizetype>(static_cast<unsigned char>(input.back()));
+  const qsizetype changes = std::min(last, input.size() - 1) / 3 * 3;
+  return input.left(input.size() - 1 - changes);
+}
+
+class KeptPagesTest : public ::testing::TestWithParam<Input> {};
+
+// Pages kept from one variable to the next write exactly what new pages write.
+TEST_P(KeptPagesTest, WriteWhatANewPageForEachVariableWrites) {
+  const QByteArray text = GetParam().text();
+  const QList<QByteArray> run = savedByTheRun(text).split('\n');
+  const QList<QByteArray> fresh = savedByNewPages(text).split('\n');
+  ASSERT_EQ(run.size(), fresh.size());
+  for (qsizetype line = 0; line < run.size(); ++line) {
+    EXPECT_EQ(run[line].toStdString(), fresh[line].toStdString()) << "line " << line + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, KeptPagesTest,
+    ::testing::Values(
+        Input{"PlantMix", plantMix},
+        Input{"Fixture", [] { return zu::testing::VariablesFixture().original(); }},
+        Input{"DocumentedExample", [] { return corpusFile("documented-example.json"); }},
+        Input{"EmptyObjects", [] { return corpusFile("empty-objects.json"); }},
+        Input{"OddSpellings", [] { return corpusFile("odd-spellings-bom-crlf.json"); }},
+        Input{"OneLine", [] { return corpusFile("one-line.json"); }},
+        Input{"TabsAndEscapedKeys", [] { return corpusFile("tabs-and-escaped-keys.json"); }}),
+    [](const ::testing::TestParamInfo<Input>& info) { return std::string(info.param.label); });
 
 }  // namespace
