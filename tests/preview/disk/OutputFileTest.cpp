@@ -16,10 +16,10 @@
 namespace {
 
 using zu::preview::OutputFile;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::editedDocument;
 using zu::testing::theirVersion;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
 
@@ -44,7 +44,7 @@ TEST_P(ChangedMeanwhileTest, FirstWriteRefusedAndTheirVersionKeptSecondWritesOve
 
   const std::optional<QByteArray> theirs = GetParam().change(file, path);
 
-  EXPECT_FALSE(output.write(document));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(document)));
   if (theirs) {
     QFile left(path);
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
@@ -52,9 +52,10 @@ TEST_P(ChangedMeanwhileTest, FirstWriteRefusedAndTheirVersionKeptSecondWritesOve
   } else {
     EXPECT_FALSE(QFile::exists(path));
   }
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
   EXPECT_TRUE(VariablesFile::read(path).sameAs(document));
-  EXPECT_TRUE(output.write(document)) << "its own write taken for someone else's";
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)))
+      << "its own write taken for someone else's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,9 +98,10 @@ TEST(OutputFileTest, FileLeftAloneIsWrittenAndWrittenAgain) {
   VariablesFixture file;
   OutputFile output(file.path());
   const VariablesDocument document = editedDocument(file);
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
   EXPECT_TRUE(VariablesFile::read(file.path()).sameAs(document));
-  EXPECT_TRUE(output.write(VariablesFile::parse(file.original(), file.path())));
+  EXPECT_TRUE(
+      output.write(VariablesFile::textOf(VariablesFile::parse(file.original(), file.path()))));
   EXPECT_FALSE(VariablesFile::read(file.path()).sameAs(document));
 }
 

@@ -81,10 +81,10 @@ QByteArray theirVersion(const VariablesFixture& file, bool sameSize) {
                sameSize ? "\"Logging:Deadband\": 0.07" : "\"Logging:Deadband\": 0.075");
 }
 
-zu::preview::VariablesDocument editedDocument(const VariablesFixture& file) {
+VariablesDocument editedDocument(const VariablesFixture& file) {
   QByteArray bytes = file.original();
   bytes.replace("\"Logging:ValueRes\": 0.1", "\"Logging:ValueRes\": 0.5");
-  return zu::preview::VariablesFile::parse(bytes, file.path());
+  return VariablesFile::parse(bytes, file.path());
 }
 
 }  // namespace zu::testing

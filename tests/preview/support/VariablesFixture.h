@@ -44,6 +44,6 @@ class VariablesFixture {
 QByteArray theirVersion(const VariablesFixture& file, bool sameSize = true);
 
 // The fixture's variables with one setting changed: what a save writes.
-zu::preview::VariablesDocument editedDocument(const VariablesFixture& file);
+VariablesDocument editedDocument(const VariablesFixture& file);
 
 }  // namespace zu::testing
