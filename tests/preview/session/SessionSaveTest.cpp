@@ -264,9 +264,10 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
   const qint64 growth = grown.size() - variables.size();
   const auto padding = static_cast<qsizetype>(FileAccess::kSizeLimit - variables.size() - growth +
                                               GetParam().pastTheLimit);
-  const QByteArray padded = variables + QByteArray(padding, ' ');
-  ASSERT_TRUE(writeFile(path, padded));
-  const auto session = sessionOver(path);
+  ASSERT_TRUE(writeFile(path, variables + QByteArray(padding, ' ')));
+  // Two texts of the limit's size at most at any time: the session's, and the
+  // one its save makes or the file's and the one it is compared with.
+  auto session = sessionOver(path);
   VariableRecord level = session->storedVariable(0);
   level.properties["Logging:ValueRes"] = 0.125;
   session->put(0, level);
@@ -276,6 +277,8 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
   } catch (const PreviewError& failure) {
     refusal = failure.message();
   }
+  const bool stillPending = session->isPending(0);
+  session.reset();
   const QByteArray onDisk = bytesOf(path);
   if (GetParam().pastTheLimit > 0) {
     EXPECT_EQ(refusal.toStdString(),
@@ -283,10 +286,11 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
                                      "the limit of 1024 MiB that a read takes; nothing written")
                           .arg(FileAccess::kSizeLimit + GetParam().pastTheLimit))
                   .toStdString());
-    EXPECT_TRUE(onDisk == padded) << "the file changed";
-    EXPECT_TRUE(session->isPending(0));
+    EXPECT_TRUE(onDisk == variables + QByteArray(padding, ' ')) << "the file changed";
+    EXPECT_TRUE(stillPending);
   } else {
     EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    EXPECT_FALSE(stillPending);
     EXPECT_EQ(onDisk.size(), FileAccess::kSizeLimit);
     EXPECT_TRUE(onDisk == grown + QByteArray(padding, ' ')) << "the file holds another text";
   }
