@@ -70,8 +70,8 @@ preview::VariableRecord variable(std::int64_t index, const QStringList& formatNa
   return record;
 }
 
-preview::VariablesDocument plantDocument(std::int64_t variables) {
-  preview::VariablesDocument document;
+testing::VariablesDocument plantDocument(std::int64_t variables) {
+  testing::VariablesDocument document;
   document.dataTypes = {
       {"Float64", 1, false}, {"Int32", 1, false}, {"String", 11, false}, {"Structure", 20, false}};
   const QStringList formatNames = formats();
@@ -85,11 +85,11 @@ preview::VariablesDocument plantDocument(std::int64_t variables) {
 
 }  // namespace
 
-const preview::VariablesDocument& Plant::document(std::int64_t variables) {
-  static std::map<std::int64_t, preview::VariablesDocument> made;
+const QByteArray& Plant::text(std::int64_t variables) {
+  static std::map<std::int64_t, QByteArray> made;
   auto found = made.find(variables);
   if (found == made.end()) {
-    found = made.emplace(variables, plantDocument(variables)).first;
+    found = made.emplace(variables, testing::VariablesFile::toJson(plantDocument(variables))).first;
   }
   return found->second;
 }
@@ -104,7 +104,7 @@ QString Plant::file(std::int64_t variables) {
   const QString path = QDir(folder.path()).filePath(QStringLiteral("plant-%1.json").arg(variables));
   QFile out(path);
   out.open(QIODevice::WriteOnly);
-  out.write(preview::VariablesFile::toJson(document(variables)));
+  out.write(text(variables));
   return made.emplace(variables, path).first->second;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-#include "tests/preview/support/VariablesDocument.h"
 
 namespace zu::bench {
 
@@ -14,11 +13,10 @@ namespace zu::bench {
 // ten in the group "Logging", the others without it and its settings.
 class Plant {
  public:
-  // The plant's document, made once per size and kept for the run: copies of
-  // it open the dialogs, and its text is the file.
-  static const preview::VariablesDocument& document(std::int64_t variables);
-  // The document as a file in the preview's own layout, made once per size
-  // in a folder that lasts the run.
+  // The plant's variables file in a plain layout, made once per size and kept
+  // for the run: the dialogs open over it, and it is the file.
+  static const QByteArray& text(std::int64_t variables);
+  // The text as a file, made once per size in a folder that lasts the run.
   static QString file(std::int64_t variables);
   // The sizes the scale benchmarks run at: 1,000, 100,000 and 1,000,000, up
   // to LOGGING_BENCH_MAX_VARIABLES where it is set (CI sets 100,000).

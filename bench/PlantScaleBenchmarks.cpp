@@ -21,17 +21,21 @@
 #include "bench/Plant.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/PreviewDialog.h"
-#include "tests/preview/support/VariablesFile.h"
+#include "preview/disk/FileAccess.h"
 #include "preview/module/PageModule.h"
+#include "preview/session/VariablesSession.h"
+#include "preview/text/VariablesText.h"
 
 namespace {
 
 using zu::bench::ChildRun;
 using zu::bench::fail;
 using zu::bench::Plant;
+using zu::preview::FileAccess;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
-using zu::preview::VariablesDocument;
+using zu::preview::VariablesSession;
+using zu::preview::VariablesText;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -123,12 +127,19 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A session over the text, writing to path.
+std::unique_ptr<VariablesSession> sessionOver(const PageModule& module, VariablesText text,
+                                              const QString& path) {
+  return std::make_unique<VariablesSession>(module, std::move(text),
+                                            VariablesSession::Settings{path, false});
+}
+
 // A dialog over the plant, shown and painted once, writing to a file of its
 // own folder.
 struct OpenDialog {
   OpenDialog(const PageModule& module, std::int64_t variables)
       : path(dir.filePath(QStringLiteral("variables.json"))),
-        dialog(module, Plant::document(variables), PreviewDialog::Settings{path, false}) {
+        dialog(sessionOver(module, VariablesText(Plant::text(variables), path), path)) {
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
     zu::bench::FirstPaint::showAndPaint(dialog);
     dialog.setDiscardQuestion([] { return QMessageBox::Discard; });
@@ -186,19 +197,19 @@ std::unique_ptr<OpenDialog> openDialog(benchmark::State& state) {
   return std::make_unique<OpenDialog>(*loaded, state.range(0));
 }
 
-// From the document read to the dialog's first complete paint.
+// From the file's text read to the dialog's first complete paint.
 void BM_PreviewDialogOpen(benchmark::State& state) {
   const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
     return;
   }
   const QTemporaryDir dir;
+  const QString path = dir.filePath("v.json");
   for (auto _ : state) {
     state.PauseTiming();
-    VariablesDocument document = Plant::document(state.range(0));
+    VariablesText text(Plant::text(state.range(0)), path);
     state.ResumeTiming();
-    auto dialog = std::make_unique<PreviewDialog>(
-        *loaded, std::move(document), PreviewDialog::Settings{dir.filePath("v.json"), false});
+    auto dialog = std::make_unique<PreviewDialog>(sessionOver(*loaded, std::move(text), path));
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     if (!zu::bench::FirstPaint::showAndPaint(*dialog)) {
       fail(state, "the dialog was never painted");
@@ -372,20 +383,20 @@ double heapMiB() {
   return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
 }
 
-// What the document read from the file holds on the heap, against the
-// file's size: the share of the headless runs' peak that is the variables
-// themselves, and the text the document keeps to write in its order.
+// What the file read holds on the heap, against the file's size: the share
+// of the headless runs' peak that is the variables file itself, its text and
+// where each variable stands in it.
 void BM_PreviewDocumentMemory(benchmark::State& state) {
   const QString path = Plant::file(state.range(0));
   const double fileMiB = static_cast<double>(QFileInfo(path).size()) / kMiB;
   for (auto _ : state) {
     const double before = heapMiB();
-    const VariablesDocument document = zu::preview::VariablesFile::read(path);
+    const VariablesText text(FileAccess::readRegular(path, FileAccess::kSizeLimit), path);
     const double held = heapMiB() - before;
-    state.counters["document_MiB"] = held;
+    state.counters["held_MiB"] = held;
     state.counters["file_MiB"] = fileMiB;
     state.counters["per_file"] = held / fileMiB;
-    state.counters["source_MiB"] = static_cast<double>(document.source.size()) / kMiB;
+    state.counters["source_MiB"] = static_cast<double>(text.bytes().size()) / kMiB;
   }
 }
 BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -399,9 +410,9 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
     return;
   }
   constexpr std::int64_t kVisits = 10000;
-  // The plant's own document, which the dialog copies, is made first, so that
+  // The plant's own text, which the dialog shares, is made first, so that
   // what is counted is the dialog's whichever benchmarks ran before.
-  Plant::document(state.range(0));
+  Plant::text(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     const double before = heapMiB();

@@ -5,26 +5,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
-#include <optional>
 
 #include "bench/Measure.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
 #include "preview/disk/FileAccess.h"
+#include "preview/disk/FileState.h"
 #include "preview/disk/PreviewError.h"
-#include "tests/preview/support/VariablesFile.h"
-#include "preview/file/VariablesRewrite.h"
 #include "preview/module/PageModule.h"
+#include "preview/session/VariablesSession.h"
+#include "preview/text/VariablesText.h"
+#include "tests/preview/support/VariablesFile.h"
 
 namespace {
 
 using zu::preview::FileAccess;
+using zu::preview::FileState;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
-using zu::preview::VariablesRewrite;
+using zu::preview::VariableRecord;
+using zu::preview::VariablesSession;
+using zu::preview::VariablesText;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 
 // Numeric, string and custom-kind variables in turn, each with the group and
 // one stored value, as a file of a real plant mostly holds.
@@ -47,17 +51,21 @@ void reportPerVariable(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// What both benchmarks work on: a plant of the benchmark's size, and the path
-// of its file in a folder of its own.
+// What both benchmarks work on: a plant of the benchmark's size as its file
+// holds it, and the path of that file in a folder of its own.
 struct PlantFile {
   explicit PlantFile(const benchmark::State& state)
-      : document(plant(static_cast<std::size_t>(state.range(0)))),
-        text(VariablesFile::toJson(document)),
+      : text(VariablesFile::toJson(plant(static_cast<std::size_t>(state.range(0))))),
         path(dir.filePath(QStringLiteral("variables.json"))) {}
 
+  // A session over the plant, writing to the file.
+  std::unique_ptr<VariablesSession> session(const PageModule& module) const {
+    return std::make_unique<VariablesSession>(module, VariablesText(text, path),
+                                              VariablesSession::Settings{path, false});
+  }
+
   const QTemporaryDir dir;
-  const VariablesDocument document;
-  const QByteArray text;  // the document as its file holds it
+  const QByteArray text;
   const QString path;
 };
 
@@ -74,10 +82,10 @@ void BM_PreviewApply(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(file.path);
     state.ResumeTiming();
-    VariablesRewrite rewrite(file.text, file.path);
-    zu::preview::HeadlessApply::run(*loaded, rewrite, false);
-    if (const std::optional<QByteArray> text = VariablesFile::textToWrite(rewrite, file.path)) {
-      FileAccess::replace(file.path, *text);
+    const std::unique_ptr<VariablesSession> session = file.session(*loaded);
+    zu::preview::HeadlessApply::run(*session);
+    if (session->save() != VariablesSession::Saved::ToFile) {
+      zu::bench::fail(state, session->refusal().toStdString());
     }
   }
   reportPerVariable(state);
@@ -101,8 +109,7 @@ void BM_PreviewDialogSelectAndApply(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(file.path);
-    auto dialog = std::make_unique<PreviewDialog>(*loaded, file.document,
-                                                  PreviewDialog::Settings{file.path, false});
+    auto dialog = std::make_unique<PreviewDialog>(file.session(*loaded));
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     dialog->show();
     zu::bench::settle();
@@ -147,20 +154,31 @@ QByteArray plantText(std::size_t count) {
   return text + "]}\n";
 }
 
-// The save of one changed value: the file read to see whether it holds the
-// document already, the text patched, read back and put in place.
+// The save of one changed value into the file itself, as Apply saves it: the
+// variable's text patched and read back, the whole text made and put in
+// place, and taken in as the file now holds it.
 void BM_PreviewSaveOneChange(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
   const QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("variables.json"));
-  const std::size_t count = static_cast<std::size_t>(state.range(0));
-  VariablesDocument document = VariablesFile::parse(plantText(count), path);
-  VariablesFile::commit(path, document.source, document);
-  double& deadband =
-      std::get<double>(document.variables[count / 2].properties.at("Logging:Deadband"));
+  const int count = static_cast<int>(state.range(0));
+  FileAccess::replace(path, plantText(static_cast<std::size_t>(count)));
+  FileState read;
+  VariablesText text(FileAccess::readRegular(path, FileAccess::kSizeLimit, &read), path);
+  VariablesSession session(*loaded, std::move(text),
+                           VariablesSession::Settings{path, false, path, read});
   for (auto _ : state) {
     // Each run writes a value the file does not hold.
+    VariableRecord changed = session.storedVariable(count / 2);
+    double& deadband = std::get<double>(changed.properties.at("Logging:Deadband"));
     deadband = deadband == 0.05 ? 0.25 : 0.05;
-    VariablesFile::write(document, path);
+    session.put(count / 2, changed);
+    if (session.save() != VariablesSession::Saved::ToFile) {
+      zu::bench::fail(state, session.refusal().toStdString());
+    }
   }
   reportPerVariable(state);
 }

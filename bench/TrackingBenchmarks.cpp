@@ -10,9 +10,8 @@
 #include "bench/Stage.h"
 #include "preview/changes/ChangeTracker.h"
 #include "preview/module/PageModule.h"
+#include "preview/module/PageServices.h"
 #include "preview/module/PageSlot.h"
-#include "preview/services/PreviewCatalog.h"
-#include "preview/services/PreviewEnvironment.h"
 
 namespace {
 
@@ -25,13 +24,12 @@ namespace preview = zu::preview;
 class TrackedPage {
  public:
   TrackedPage(const preview::PageModule& module, int kind)
-      : types({preview::DataTypeInfo{"Tracked", kind, false}}),
-        catalog({{QStringLiteral("Logging:LogFormat"), {"Text", "Binary"}}}),
-        environment(types, false),
+      : services(module, {preview::DataTypeInfo{"Tracked", kind, false}},
+                 {{QStringLiteral("Logging:LogFormat"), {"Text", "Binary"}}}, false),
         stored{"Tank.Level", "Tracked", {"Logging"}, storedValues()},
         set(zu::variable::TypeHandle{1}, {"Logging"}, stored.properties),
-        slot(module, catalog, environment, help, set),
-        tracker(slot, types, stored.name) {
+        slot(services, set),
+        tracker(slot, services.types, stored.name) {
     stage.add(*slot.container());
     stage.show();
     QObject::connect(&tracker, &preview::ChangeTracker::edited, [this] { track(); });
@@ -53,10 +51,7 @@ class TrackedPage {
   }
 
   zu::bench::Stage stage;
-  preview::DataTypeTable types;
-  preview::PreviewCatalog catalog;
-  preview::PreviewEnvironment environment;
-  preview::HelpViewer help;
+  preview::PageServices services;
   preview::VariableRecord stored;
   preview::PreviewPropertySet set;
   preview::PageSlot slot;

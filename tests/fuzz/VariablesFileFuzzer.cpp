@@ -3,18 +3,19 @@
 // three a change (what, which variable, a value). For every file the reader
 // takes, the saved text must read back as exactly the changed document, and
 // every byte outside the changed variables must be the input's own; saved a
-// variable at a time, the file must get the same text.
+// variable at a time, each change taken into the text before the next, the
+// file must get the same text, and each variable read from it as changed.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 
-#include "preview/text/JsonNode.h"
 #include "preview/disk/PreviewError.h"
-#include "tests/preview/support/VariablesFile.h"
+#include "preview/text/JsonNode.h"
 #include "preview/text/VariablesReader.h"
-#include "preview/file/VariablesRewrite.h"
+#include "preview/text/VariablesText.h"
+#include "tests/preview/support/VariablesFile.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ using zu::preview::PreviewError;
 using zu::preview::PropertyValue;
 using zu::preview::PropertyValues;
 using zu::preview::VariableRecord;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::preview::VariablesReader;
-using zu::preview::VariablesRewrite;
+using zu::preview::VariablesText;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 
 // A value for the property from the byte: of its own type where it has one.
 PropertyValue changedValue(const PropertyValue& was, std::uint8_t value) {
@@ -104,6 +105,30 @@ QByteArray outside(const QByteArray& text, const std::set<std::size_t>& changed)
   return kept + text.mid(static_cast<qsizetype>(copied));
 }
 
+// Each variable saved in turn into the text, as a run without a window saves
+// them: the text ends as saved, and every variable reads back as meant.
+bool savedInTurn(const QByteArray& file, const VariablesDocument& document,
+                 const QByteArray& saved) {
+  VariablesText text(file, "fuzz");
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    const VariableRecord& meant = document.variables[index];
+    const VariablesText::Edits edits{{index, text.editsTo(index, meant)}};
+    if (!text.readsBack(index, edits.at(index), meant)) {
+      return false;
+    }
+    text.takeEdited(text.edited(edits), edits);
+  }
+  if (text.bytes() != saved) {
+    return false;
+  }
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    if (!text.variable(index).sameAs(document.variables[index])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -133,10 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (outside(saved, changed) != outside(file, changed)) {
     std::abort();
   }
-  VariablesRewrite rewrite(file, "fuzz");
-  std::size_t visited = 0;
-  rewrite.visit([&](const VariableRecord&) { return document.variables[visited++]; });
-  if (rewrite.text() != saved || !rewrite.readsAs(saved)) {
+  if (!savedInTurn(file, document, saved)) {
     std::abort();
   }
   return 0;

@@ -25,8 +25,8 @@
 #include "preview/disk/FileName.h"
 #include "preview/disk/OutputFile.h"
 #include "preview/disk/PreviewError.h"
-#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/HeldLock.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
@@ -38,12 +38,12 @@ using zu::preview::FileName;
 using zu::preview::FileState;
 using zu::preview::OutputFile;
 using zu::preview::PreviewError;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::editedDocument;
 using zu::testing::HeldLock;
 using zu::testing::statusOf;
 using zu::testing::theirVersion;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 
 QByteArray bytesOf(const QByteArray& path) {
@@ -96,7 +96,7 @@ TEST_P(EditBeforeRenameTest, NeverWrittenOverAndNothingLeftBeside) {
   std::optional<QByteArray> theirs;
   output.setBeforeReplace([&] { theirs = GetParam().change(file); });
 
-  EXPECT_FALSE(output.write(editedDocument(file)));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(editedDocument(file))));
 
   if (theirs) {
     EXPECT_EQ(file.current(), *theirs);
@@ -148,7 +148,7 @@ TEST(FileReplacementTest, FileMadeBeforeTheRenameWhereThereWasNoneIsKept) {
   const QString path = file.folder() + "/new.json";
   OutputFile output(path);
   output.setBeforeReplace([&] { writeBytes(QFile::encodeName(path), "theirs"); });
-  EXPECT_FALSE(output.write(editedDocument(file)));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(editedDocument(file))));
   EXPECT_EQ(bytesOf(QFile::encodeName(path)), "theirs");
 }
 
@@ -160,7 +160,7 @@ TEST(FileReplacementTest, EditBetweenTheReadAndTheFirstLookIsSeen) {
   FileAccess::readRegular(file.path(), FileAccess::kSizeLimit, &read);
   writeBytes(QFile::encodeName(file.path()), theirVersion(file));
   OutputFile output(file.path(), read);
-  EXPECT_FALSE(output.write(editedDocument(file)));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(editedDocument(file))));
   EXPECT_EQ(file.current(), theirVersion(file));
 }
 
@@ -172,13 +172,13 @@ TEST(FileReplacementTest, SecondSaveWhileTheFirstHoldsTheLockIsRefusedAndTheFirs
   std::string refusal;
   first.setBeforeReplace([&] {
     try {
-      second.write(VariablesFile::parse(theirVersion(file), file.path()));
+      second.write(VariablesFile::textOf(VariablesFile::parse(theirVersion(file), file.path())));
     } catch (const PreviewError& failure) {
       refusal = failure.what();
     }
   });
 
-  EXPECT_TRUE(first.write(document));
+  EXPECT_TRUE(first.write(VariablesFile::textOf(document)));
 
   EXPECT_THAT(refusal,
               HasSubstr((file.path() + ": another preview is saving it (" + file.path() +
@@ -192,7 +192,7 @@ TEST(FileReplacementTest, LockFileOfARunThatEndedDoesNotBlock) {
   VariablesFixture file;
   writeBytes(QFile::encodeName(file.path() + ".lock"), "999999999\n");
   OutputFile output(file.path());
-  EXPECT_TRUE(output.write(editedDocument(file)));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
   EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
 }
 
@@ -216,7 +216,7 @@ TEST_P(LockFileLookAlikeTest, OnlyAPreviewsLockFileIsTakenOver) {
   writeBytes(lockPath, GetParam().bytes);
   OutputFile output(file.path());
   try {
-    EXPECT_TRUE(output.write(editedDocument(file)));
+    EXPECT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
     EXPECT_TRUE(GetParam().takenOver) << "a file that is no lock was taken as one";
     EXPECT_FALSE(QFile::exists(file.path() + ".lock"));
   } catch (const PreviewError& failure) {
@@ -251,7 +251,7 @@ TEST(FileReplacementTest, LinkAtTheLocksNameIsRefusedAsALinkAndItsTargetKept) {
   ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(file.path() + ".lock").constData()), 0);
   OutputFile output(file.path());
   try {
-    output.write(editedDocument(file));
+    output.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "written through a link at the lock's name";
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message().toStdString(),
@@ -269,7 +269,7 @@ TEST(FileReplacementTest, LockHeldElsewhereRefusesWithTheLockFileNamed) {
   ASSERT_TRUE(lock.held());
   OutputFile output(file.path());
   try {
-    output.write(editedDocument(file));
+    output.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "written while another held the lock";
   } catch (const PreviewError& failure) {
     EXPECT_THAT(failure.message().toStdString(),
@@ -288,7 +288,7 @@ TEST(FileReplacementTest, TemporaryOfAKilledRunIsRemovedAndOthersKept) {
     writeBytes(QFile::encodeName(file.folder() + "/" + name), "left");
   }
   OutputFile output(file.path());
-  EXPECT_TRUE(output.write(editedDocument(file)));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
   QStringList expected = others + QStringList{"variables.json"};
   expected.sort();
   EXPECT_EQ(QDir(file.folder()).entryList(QDir::Files), expected);
@@ -301,7 +301,7 @@ TEST(FileReplacementTest, LinkOfATemporarysNameIsKept) {
   const QString link = file.folder() + "/variables.json.0badcafe.part";
   ASSERT_EQ(::symlink("elsewhere.json", QFile::encodeName(link).constData()), 0);
   OutputFile output(file.path());
-  EXPECT_TRUE(output.write(editedDocument(file)));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
   EXPECT_EQ(QFile::symLinkTarget(link), file.folder() + "/elsewhere.json");
 }
 
@@ -312,7 +312,7 @@ TEST(FileReplacementTest, FileOfTwoNamesIsRefusedAndBothStayOneFile) {
       ::link(QFile::encodeName(file.path()).constData(), QFile::encodeName(other).constData()), 0);
   OutputFile output(file.path());
   try {
-    output.write(editedDocument(file));
+    output.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "a file of two names replaced";
   } catch (const PreviewError& failure) {
     EXPECT_THAT(
@@ -347,7 +347,7 @@ TEST(FileReplacementTest, UserAttributeAndAccessControlListAreKept) {
   ASSERT_FALSE(acl.isEmpty());
 
   OutputFile output(file.path());
-  ASSERT_TRUE(output.write(editedDocument(file)));
+  ASSERT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
 
   EXPECT_NE(file.current(), file.original());
   EXPECT_EQ(attribute(file.path(), "user.origin"), "plant 7");
@@ -368,7 +368,7 @@ TEST(FileReplacementTest, FolderDefaultAclGivesTheSavedFileNoAclTheOldOneLacked)
   ASSERT_TRUE(attribute(file.path(), "system.posix_acl_access").isEmpty());
 
   OutputFile output(file.path());
-  ASSERT_TRUE(output.write(editedDocument(file)));
+  ASSERT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
 
   EXPECT_NE(file.current(), file.original());
   EXPECT_TRUE(attribute(file.path(), "system.posix_acl_access").isEmpty())
@@ -393,7 +393,7 @@ TEST_P(BadLinkTest, RefusedClearlyAndNothingMade) {
       QDir(file.folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
   OutputFile output(link);
   try {
-    output.write(editedDocument(file));
+    output.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "written through " << GetParam().target;
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message(), link + ": cannot write: " + GetParam().reason);
@@ -430,7 +430,7 @@ TEST_P(FileNameSaveTest, TheFileOfThatNameIsReadAndWrittenAndNoOtherAppears) {
   document.variables[0].properties["Logging:ValueRes"] = 0.5;
 
   OutputFile output(shown, read);
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
 
   EXPECT_EQ(entriesOf(file.folder()), before);
   EXPECT_TRUE(VariablesFile::parse(bytesOf(path), shown).sameAs(document));
@@ -450,7 +450,7 @@ TEST(FileReplacementTest, NamePastTheLimitIsTheSystemsReason) {
   const QString path = file.folder() + "/" + QString(256, 'n');
   OutputFile output(path);
   try {
-    output.write(editedDocument(file));
+    output.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "written under a name past the limit";
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message(), path + ": cannot write: File name too long");
@@ -545,7 +545,7 @@ TEST_P(FolderAsTheOutputTest, RefusedAsNoRegularFile) {
   const QString output = folder + GetParam();
   OutputFile saving(output);
   try {
-    saving.write(editedDocument(file));
+    saving.write(VariablesFile::textOf(editedDocument(file)));
     ADD_FAILURE() << "written to " << output.toStdString();
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message().toStdString(),

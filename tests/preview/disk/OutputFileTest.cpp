@@ -8,18 +8,22 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
+#include "preview/disk/FileState.h"
 #include "preview/disk/OutputFile.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
+using zu::preview::FileState;
 using zu::preview::OutputFile;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::editedDocument;
+using zu::testing::statusOf;
 using zu::testing::theirVersion;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
 
@@ -44,7 +48,7 @@ TEST_P(ChangedMeanwhileTest, FirstWriteRefusedAndTheirVersionKeptSecondWritesOve
 
   const std::optional<QByteArray> theirs = GetParam().change(file, path);
 
-  EXPECT_FALSE(output.write(document));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(document)));
   if (theirs) {
     QFile left(path);
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
@@ -52,9 +56,10 @@ TEST_P(ChangedMeanwhileTest, FirstWriteRefusedAndTheirVersionKeptSecondWritesOve
   } else {
     EXPECT_FALSE(QFile::exists(path));
   }
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
   EXPECT_TRUE(VariablesFile::read(path).sameAs(document));
-  EXPECT_TRUE(output.write(document)) << "its own write taken for someone else's";
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)))
+      << "its own write taken for someone else's";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,10 +102,58 @@ TEST(OutputFileTest, FileLeftAloneIsWrittenAndWrittenAgain) {
   VariablesFixture file;
   OutputFile output(file.path());
   const VariablesDocument document = editedDocument(file);
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
   EXPECT_TRUE(VariablesFile::read(file.path()).sameAs(document));
-  EXPECT_TRUE(output.write(VariablesFile::parse(file.original(), file.path())));
+  EXPECT_TRUE(
+      output.write(VariablesFile::textOf(VariablesFile::parse(file.original(), file.path()))));
   EXPECT_FALSE(VariablesFile::read(file.path()).sameAs(document));
+}
+
+// Where the file holds the text already there is none to write: the file
+// stays as it is, bytes and time, and is still seen as the preview saw it.
+TEST(OutputFileTest, NoTextToWriteLeavesTheFileAsItIs) {
+  VariablesFixture file;
+  const struct stat before = statusOf(file.path());
+  OutputFile output(file.path());
+  EXPECT_TRUE(output.write([] { return std::optional<QByteArray>(); }));
+  const struct stat after = statusOf(file.path());
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_TRUE(output.write(VariablesFile::textOf(editedDocument(file))));
+  EXPECT_TRUE(VariablesFile::read(file.path()).sameAs(editedDocument(file)));
+}
+
+// A refused write tells who asked of the file as it is now, and sees the file
+// as the version it took in: one taken in before their change is refused
+// again, and the text is never asked for meanwhile.
+TEST(OutputFileTest, ChangedIsToldTheFileAsItIsNowAndGivesTheVersionSeen) {
+  VariablesFixture file;
+  OutputFile output(file.path());
+  const FileState read = output.seenState();
+  const QByteArray theirs = theirVersion(file, false);
+  ASSERT_TRUE(writeFile(file.path(), theirs));
+  std::vector<FileState> told;
+  int asked = 0;
+  const auto text = [&]() -> std::optional<QByteArray> {
+    ++asked;
+    return VariablesFile::toJson(editedDocument(file));
+  };
+  const auto keepOld = [&](const FileState& now) {
+    told.push_back(now);
+    return read;
+  };
+  EXPECT_FALSE(output.write(text, keepOld));
+  EXPECT_FALSE(output.write(text, keepOld));
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_NE(told[0], read);
+  EXPECT_EQ(told[1], told[0]);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(file.current(), theirs);
+  EXPECT_FALSE(output.write(text, [](const FileState& now) { return now; }));
+  EXPECT_TRUE(output.write(text));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(VariablesFile::read(file.path()).sameAs(editedDocument(file)));
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 namespace {
 
 using zu::preview::OutputFile;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
 using zu::testing::statusOf;
 using zu::testing::theirVersion;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 
 // The fixture's variables with one setting of the same length changed, written
@@ -47,9 +47,9 @@ void expectRefusedOnceThenWritten(OutputFile& output, const VariablesFixture& fi
                                   const QByteArray& theirs) {
   VariablesDocument document = VariablesFile::parse(file.original(), file.path());
   document.variables[0].properties["Logging:ValueRes"] = 0.5;
-  EXPECT_FALSE(output.write(document));
+  EXPECT_FALSE(output.write(VariablesFile::textOf(document)));
   EXPECT_EQ(file.current(), theirs);
-  EXPECT_TRUE(output.write(document));
+  EXPECT_TRUE(output.write(VariablesFile::textOf(document)));
   EXPECT_TRUE(VariablesFile::read(file.path()).sameAs(document));
 }
 

@@ -13,8 +13,28 @@ using preview::VariableRecord;
 using preview::VariablesReader;
 using preview::VariablesText;
 
-VariablesDocument VariablesFile::read(const QString& path) {
-  return parse(FileAccess::readRegular(path, FileAccess::kSizeLimit), path);
+namespace {
+
+// The text holds the document's data types, enumerations and variables by
+// name, in its order: only their settings may differ.
+bool sameList(const VariablesText& text, const VariablesDocument& document) {
+  if (!VariablesDocument::sameDataTypes(text.header().dataTypes, document.dataTypes) ||
+      text.header().enumerations != document.enumerations ||
+      text.count() != document.variables.size()) {
+    return false;
+  }
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    if (text.name(index) != document.variables[index].name) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+VariablesDocument VariablesFile::read(const QString& path, preview::FileState* seen) {
+  return parse(FileAccess::readRegular(path, FileAccess::kSizeLimit, seen), path);
 }
 
 VariablesDocument VariablesFile::parse(const QByteArray& json, const QString& origin) {
@@ -34,6 +54,9 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
     return VariablesTree::fresh(document);
   }
   const VariablesText text(document.source, QStringLiteral("the document's source"));
+  if (!sameList(text, document)) {
+    return VariablesTree::fresh(document);
+  }
   VariablesText::Edits edits;
   for (std::size_t index = 0; index < document.variables.size(); ++index) {
     preview::SourceEdits own = text.editsTo(index, document.variables[index]);
@@ -42,6 +65,11 @@ QByteArray VariablesFile::toJson(const VariablesDocument& document) {
     }
   }
   return text.edited(edits);
+}
+
+std::function<std::optional<QByteArray>()> VariablesFile::textOf(VariablesDocument document) {
+  return
+      [document = std::move(document)]() -> std::optional<QByteArray> { return toJson(document); };
 }
 
 bool VariablesFile::readsAs(const QByteArray& json, const VariablesDocument& document) {

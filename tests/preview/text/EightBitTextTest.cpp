@@ -11,8 +11,8 @@
 namespace {
 
 using zu::preview::PreviewError;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 
 // A file of one variable whose one property is named and valued by the text.
 QByteArray fileWith(const char* name, const char* value) {

@@ -17,8 +17,8 @@
 namespace {
 
 using zu::preview::PreviewError;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 
 const char* const kGood = R"({
   "dataTypes": [{"name": "Float64", "kind": 1}, {"name": "Code", "kind": 11, "customOnly": true}],

@@ -1,30 +1,26 @@
 // Saving the variables file into its own text: the bytes nobody changed stay
-// as they stood, and a text that does not read back as meant is never
-// committed.
+// as they stood, each variable's change is made as edits of its own text, and
+// a text that does not read back as meant is told from one that does.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <ostream>
 
 #include "preview/disk/PreviewError.h"
+#include "preview/text/VariablesText.h"
 #include "tests/preview/support/VariablesFile.h"
-#include "preview/file/VariablesRewrite.h"
-#include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::PreviewError;
 using zu::preview::PropertyValues;
 using zu::preview::VariableRecord;
-using zu::preview::VariablesDocument;
-using zu::preview::VariablesFile;
-using zu::preview::VariablesRewrite;
-using zu::testing::writeFile;
+using zu::preview::VariablesText;
+using zu::testing::VariablesDocument;
+using zu::testing::VariablesFile;
 
 // Laid out by hand, with spellings of numbers and texts of its own (a data
 // type's name and a NaN's tag among them), a byte order mark, tabs and a line
@@ -78,29 +74,23 @@ TEST_P(OddFileSaveTest, OnlyTheChangedSpanDiffers) {
   EXPECT_TRUE(VariablesFile::parse(saved, "saved").sameAs(document));
 }
 
-// The variables of the document as a file saved a variable at a time saves
-// them: the document's variable of each one's name.
-VariablesRewrite::Change savingAs(const VariablesDocument& document) {
-  return [&document](const VariableRecord& was) {
-    for (const VariableRecord& variable : document.variables) {
-      if (variable.name == was.name) {
-        return variable;
-      }
-    }
-    ADD_FAILURE() << "no variable " << was.name.toStdString();
-    return was;
-  };
-}
-
-// Saved a variable at a time, as a run without a window saves, the file
-// gets the same bytes.
+// Saved a variable at a time, each change taken in before the next is made,
+// the file gets the same bytes: the variables after a changed one move by
+// what its edits added or took away.
 TEST_P(OddFileSaveTest, SavedAVariableAtATimeTheSameSpanDiffers) {
   VariablesDocument document = odd();
   GetParam().change(document);
-  VariablesRewrite rewrite(kOdd, "odd.json");
-  rewrite.visit(savingAs(document));
-  EXPECT_EQ(rewrite.text(), oddWith(GetParam().before, GetParam().after));
-  EXPECT_TRUE(rewrite.readsAs(rewrite.text()));
+  VariablesText text(kOdd, "odd.json");
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    const VariableRecord& meant = document.variables[index];
+    const VariablesText::Edits edits{{index, text.editsTo(index, meant)}};
+    EXPECT_TRUE(text.readsBack(index, edits.at(index), meant)) << index;
+    text.takeEdited(text.edited(edits), edits);
+  }
+  EXPECT_EQ(text.bytes(), oddWith(GetParam().before, GetParam().after));
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    EXPECT_TRUE(text.variable(index).sameAs(document.variables[index])) << index;
+  }
 }
 
 PropertyValues& propertiesOf(VariablesDocument& document, int index) {
@@ -329,37 +319,18 @@ struct WrongBytesCase {
 
 void PrintTo(const WrongBytesCase& wrong, std::ostream* out) { *out << wrong.label; }
 
-class CheckBeforeCommitTest : public ::testing::TestWithParam<WrongBytesCase> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(writeFile(path(), kOdd));
-  }
-  QString path() const { return folder.filePath("v.json"); }
-  QByteArray onDisk() const {
-    QFile file(path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+class CheckBeforeCommitTest : public ::testing::TestWithParam<WrongBytesCase> {};
 
-  QTemporaryDir folder;
-};
-
-TEST_P(CheckBeforeCommitTest, RefusedWithExitOneAndTheFileUntouched) {
+// The check an output that is another file gets: it holds the settings meant
+// only where it reads as them, whatever its layout.
+TEST_P(CheckBeforeCommitTest, TheTextMadeReadsAsMeantAndTheSpoiltOneDoesNot) {
   VariablesDocument meant = odd();
   propertiesOf(meant, 1)["N:a"] = 7.5;
   const QByteArray right = VariablesFile::toJson(meant);
   const QByteArray wrong = GetParam().spoil(right);
   ASSERT_NE(wrong, right);
-  try {
-    VariablesFile::commit(path(), wrong, meant);
-    FAIL() << "committed";
-  } catch (const PreviewError& failure) {
-    EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
-    EXPECT_EQ(failure.message(), path() +
-                                     ": cannot write: the text made does not read back as "
-                                     "the settings to save; nothing written");
-  }
-  EXPECT_EQ(onDisk(), QByteArray(kOdd));
+  EXPECT_TRUE(VariablesFile::readsAs(right, meant));
+  EXPECT_FALSE(VariablesFile::readsAs(wrong, meant));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,184 +369,33 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
-TEST_P(CheckBeforeCommitTest, RefusedForAFileSavedAVariableAtATime) {
-  VariablesDocument meant = odd();
-  propertiesOf(meant, 1)["N:a"] = 7.5;
-  VariablesRewrite rewrite(kOdd, "odd.json");
-  rewrite.visit(savingAs(meant));
-  const QByteArray right = rewrite.text();
-  const QByteArray wrong = GetParam().spoil(right);
-  ASSERT_NE(wrong, right);
-  EXPECT_TRUE(rewrite.readsAs(right));
-  EXPECT_FALSE(rewrite.readsAs(wrong));
-}
-
-TEST_F(CheckBeforeCommitTest, BytesThatReadBackAsMeantAreCommitted) {
-  VariablesDocument meant = odd();
-  propertiesOf(meant, 1)["N:a"] = 7.5;
-  VariablesFile::commit(path(), VariablesFile::toJson(meant), meant);
-  EXPECT_EQ(onDisk(), oddWith("0e100", "7.5"));
-}
-
-// A save that makes the file grow past the limit a read takes would leave a
-// file the preview cannot read again.
-struct GrowthCase {
-  const char* label;
-  qint64 pastTheLimit;  // bytes the saved text would hold beyond the limit
-};
-
-void PrintTo(const GrowthCase& growth, std::ostream* out) { *out << growth.label; }
-
-class GrowthTest : public ::testing::TestWithParam<GrowthCase> {
- protected:
-  QTemporaryDir folder;
-};
-
-TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
-  ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath("v.json");
-  const QByteArray grown = oddWith("-0", "123.25");
-  const qint64 growth = grown.size() - qint64(sizeof kOdd - 1);
-  const QByteArray padded =
-      QByteArray(kOdd) + QByteArray(int(VariablesFile::kSizeLimit - qint64(sizeof kOdd - 1) -
-                                        growth + GetParam().pastTheLimit),
-                                    ' ');
-  ASSERT_TRUE(writeFile(path, padded));
-  VariablesDocument document = VariablesFile::read(path);
-  propertiesOf(document, 0)["N:zero"] = 123.25;
-  QString refusal;
-  try {
-    VariablesFile::write(document, path);
-  } catch (const PreviewError& failure) {
-    refusal = failure.message();
-  }
-  if (GetParam().pastTheLimit > 0) {
-    EXPECT_EQ(refusal.toStdString(),
-              (path + QStringLiteral(": cannot write: the text made, of %1 bytes, is larger than "
-                                     "the limit of 1024 MiB that a read takes; nothing written")
-                          .arg(VariablesFile::kSizeLimit + GetParam().pastTheLimit))
-                  .toStdString());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll() == padded) << "the file changed";
-  } else {
-    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-    EXPECT_TRUE(VariablesFile::read(path).sameAs(document));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, GrowthTest,
-                         ::testing::Values(GrowthCase{"ToTheLimit", 0},
-                                           GrowthCase{"OneBytePastTheLimit", 1}),
-                         [](const ::testing::TestParamInfo<GrowthCase>& info) {
-                           return std::string(info.param.label);
-                         });
-
-// Saving a variable at a time: what it keeps, and what it refuses.
-class VariablesRewriteTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-  QString path() const { return folder.filePath("v.json"); }
-  void put(const QByteArray& bytes) const { ASSERT_TRUE(writeFile(path(), bytes)); }
-
-  QTemporaryDir folder;
-};
-
-TEST_F(VariablesRewriteTest, UnchangedFileIsItsOwnTextWithoutACopy) {
+// Saving a variable at a time: what the text keeps, and what it refuses.
+TEST(VariablesTextTest, UnchangedFileIsItsOwnTextWithoutACopy) {
   const QByteArray source(kOdd);
-  VariablesRewrite rewrite(source, "odd.json");
-  rewrite.visit([](const VariableRecord& was) { return was; });
-  EXPECT_EQ(rewrite.text().constData(), source.constData());
-}
-
-TEST_F(VariablesRewriteTest, VisitAgainStartsFromTheFileAsItWasRead) {
-  VariablesDocument meant = odd();
-  propertiesOf(meant, 1)["N:a"] = 7.5;
-  VariablesRewrite rewrite(kOdd, "odd.json");
-  rewrite.visit(savingAs(meant));
-  ASSERT_NE(rewrite.text(), QByteArray(kOdd));
-  rewrite.visit([](const VariableRecord& was) { return was; });
-  EXPECT_EQ(rewrite.text(), QByteArray(kOdd));
-  EXPECT_TRUE(rewrite.readsAs(QByteArray(kOdd)));
+  const VariablesText text(source, "odd.json");
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    EXPECT_TRUE(text.editsTo(index, text.variable(index)).empty()) << index;
+  }
+  EXPECT_EQ(text.edited({}).constData(), source.constData());
 }
 
 // A change the text cannot take (a variable renamed, which no page does) is
-// found in the variable's new text as it is made, and that text is never
-// committed, though it reads back as itself.
-TEST_F(VariablesRewriteTest, ChangeItsTextDoesNotHoldIsNeverCommitted) {
-  put(kOdd);
-  VariablesRewrite rewrite(kOdd, "odd.json");
-  rewrite.visit([](const VariableRecord& was) {
-    VariableRecord now = was;
-    now.name += QStringLiteral("2");
-    return now;
-  });
-  EXPECT_FALSE(rewrite.readsAs(rewrite.text()));
-  try {
-    VariablesFile::textToWrite(rewrite, path());
-    FAIL() << "a text to write";
-  } catch (const PreviewError& failure) {
-    EXPECT_EQ(failure.message(), path() +
-                                     ": cannot write: the text made does not read back as "
-                                     "the settings to save; nothing written");
-  }
+// found in the variable's new text as it is made, though that text reads
+// back as itself.
+TEST(VariablesTextTest, ChangeItsTextDoesNotHoldDoesNotReadBack) {
+  const VariablesText text(kOdd, "odd.json");
+  VariableRecord renamed = text.variable(0);
+  renamed.name += QStringLiteral("2");
+  const zu::preview::SourceEdits edits = text.editsTo(0, renamed);
+  EXPECT_FALSE(text.readsBack(0, edits, renamed));
+  EXPECT_TRUE(text.readsBack(0, edits, text.variable(0, edits)));
 }
 
-// What the file to write holds, and whether a save writes it.
-struct HeldCase {
-  const char* label;
-  std::function<QByteArray(const VariablesDocument& meant, const QByteArray& made)> file;
-  bool written;
-};
-
-void PrintTo(const HeldCase& held, std::ostream* out) { *out << held.label; }
-
-class HeldSettingsTest : public VariablesRewriteTest,
-                         public ::testing::WithParamInterface<HeldCase> {};
-
-TEST_P(HeldSettingsTest, WrittenUnlessTheFileHoldsTheSettingsAlready) {
-  VariablesDocument meant = odd();
-  propertiesOf(meant, 1)["N:a"] = 7.5;
-  VariablesRewrite rewrite(kOdd, "odd.json");
-  rewrite.visit(savingAs(meant));
-  put(GetParam().file(meant, rewrite.text()));
-  const std::optional<QByteArray> text = VariablesFile::textToWrite(rewrite, path());
-  EXPECT_EQ(text.has_value(), GetParam().written);
-  if (text) {
-    EXPECT_EQ(*text, rewrite.text());
-  }
-}
-
-VariablesDocument withoutSource(VariablesDocument document) {
-  document.source.clear();
-  return document;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, HeldSettingsTest,
-    ::testing::Values(
-        HeldCase{"TheTextMade",
-                 [](const VariablesDocument&, const QByteArray& made) { return made; }, false},
-        HeldCase{"TheSettingsInAnotherLayout",
-                 [](const VariablesDocument& meant, const QByteArray&) {
-                   return VariablesFile::toJson(withoutSource(meant));
-                 },
-                 false},
-        HeldCase{"TheFileAsItWasRead",
-                 [](const VariablesDocument&, const QByteArray&) { return QByteArray(kOdd); },
-                 true},
-        HeldCase{"OtherSettingsInAnotherLayout",
-                 [](const VariablesDocument&, const QByteArray&) {
-                   return VariablesFile::toJson(withoutSource(odd()));
-                 },
-                 true}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.label); });
-
-// A plant's file saved a variable at a time holds no variable as a record
-// between visits: beside its text, only where each variable stands and the
-// new texts of those that changed. (Read as a document, the same file takes
-// more than twice its size again.)
-TEST_F(VariablesRewriteTest, HoldsLittleBesideTheTextOfAPlant) {
+// A plant's file saved a variable at a time holds no variable as a record:
+// beside its text, only where each variable stands, its name, and the edits
+// of those that changed, less than the text again. (Read as a document, the
+// same file takes more than twice its size again.)
+TEST(VariablesTextTest, HoldsLittleBesideTheTextOfAPlant) {
   VariablesDocument plant;
   plant.dataTypes = {{"F", 1, false}};
   for (int index = 0; index < 20000; ++index) {
@@ -586,24 +406,23 @@ TEST_F(VariablesRewriteTest, HoldsLittleBesideTheTextOfAPlant) {
     variable.properties = {{"Logging:LogData", true}, {"Logging:ValueRes", 0.5}};
     plant.variables.push_back(variable);
   }
-  const QByteArray text = VariablesFile::toJson(plant);
+  const QByteArray json = VariablesFile::toJson(plant);
   plant.variables.clear();
   plant.variables.shrink_to_fit();
 
   const std::size_t before = mallinfo2().uordblks;
-  VariablesRewrite rewrite(text, "plant.json");
-  std::size_t visited = 0;
-  rewrite.visit([&visited](const VariableRecord& was) {
-    VariableRecord now = was;
-    if (visited++ % 10 == 0) {
-      now.properties["Logging:ValueRes"] = 0.25;
-    }
-    return now;
-  });
+  VariablesText text(json, "plant.json");
+  VariablesText::Edits edits;
+  for (std::size_t index = 0; index < text.count(); index += 10) {
+    VariableRecord now = text.variable(index);
+    now.properties["Logging:ValueRes"] = 0.25;
+    edits.emplace(index, text.editsTo(index, now));
+  }
   const std::size_t held = mallinfo2().uordblks - before;
-  EXPECT_EQ(visited, 20000U);
-  EXPECT_LT(held, static_cast<std::size_t>(text.size()) / 4)
-      << held << " bytes held for a text of " << text.size();
+  EXPECT_EQ(text.count(), 20000U);
+  EXPECT_EQ(edits.size(), 2000U);
+  EXPECT_LT(held, static_cast<std::size_t>(json.size()))
+      << held << " bytes held for a text of " << json.size();
 }
 
 }  // namespace
