@@ -152,8 +152,9 @@ VariablesSession::Saved VariablesSession::save() {
 }
 
 // Each changed variable's text was read back as it was made: one that reads
-// otherwise than meant is never written, nor a text too large for the next
-// read to take.
+// otherwise than meant is never written, nor a whole text that is not the
+// file's with exactly those texts in it, nor one too large for the next read
+// to take.
 std::optional<QByteArray> VariablesSession::checkedText() const {
   const bool faithful = std::all_of(changed.begin(), changed.end(),
                                     [](const auto& entry) { return entry.second.readsBack; });
@@ -161,7 +162,12 @@ std::optional<QByteArray> VariablesSession::checkedText() const {
     cannotWrite(settings.outputPath,
                 QStringLiteral("the text made does not read back as the settings to save"));
   }
-  QByteArray text = textToWrite();
+  const VariablesText::Edits edits = allEdits();
+  QByteArray text = stored.edited(edits);
+  if (!stored.isEdited(text, edits)) {
+    cannotWrite(settings.outputPath,
+                QStringLiteral("the text made does not read back as the settings to save"));
+  }
   if (text.size() > FileAccess::kSizeLimit) {
     cannotWrite(settings.outputPath,
                 QStringLiteral("the text made, of %1 bytes, is larger than the limit of %2 MiB "

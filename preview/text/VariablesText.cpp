@@ -18,6 +18,8 @@ VariablesText::VariablesText(QByteArray bytes, QString origin)
         const JsonNode& name = *node.member("name");
         places.push_back(Place{node.begin, node.end, name.begin, name.end});
       });
+  // A plant's million places: no room to grow kept beside them.
+  places.shrink_to_fit();
 }
 
 // A name spelt without escapes is its own bytes; one with them is read.
@@ -97,6 +99,29 @@ QByteArray VariablesText::edited(const Edits& edits) const {
   }
   whole.append(text.constData() + copied, text.size() - static_cast<qsizetype>(copied));
   return whole;
+}
+
+bool VariablesText::isEdited(const QByteArray& made, const Edits& edits) const {
+  const std::string_view source(text.constData(), static_cast<std::size_t>(text.size()));
+  const std::string_view result(made.constData(), static_cast<std::size_t>(made.size()));
+  std::size_t read = 0;
+  std::size_t written = 0;
+  // Each stretch of the result, if it is there, as expected.
+  const auto holds = [&result, &written](std::string_view expected) {
+    const bool same = result.substr(written, expected.size()) == expected;
+    written += expected.size();
+    return same;
+  };
+  for (const auto& [index, own] : edits) {
+    const Place& place = places[index];
+    const QByteArray variable = own.applyTo(ownText(index));
+    if (!holds(source.substr(read, place.begin - read)) ||
+        !holds(std::string_view(variable.constData(), static_cast<std::size_t>(variable.size())))) {
+      return false;
+    }
+    read = place.end;
+  }
+  return holds(source.substr(read)) && written == result.size();
 }
 
 void VariablesText::takeEdited(QByteArray edited, const Edits& edits) {

@@ -52,6 +52,11 @@ class VariablesText {
   // The whole text with the edits made: the text itself, shared, where there
   // are none.
   QByteArray edited(const Edits& edits) const;
+  // Whether made is this text with the edits made, compared byte for byte:
+  // every byte outside the edited variables as it stands here, each edited
+  // variable as its edits make it. The check of a text before it is written,
+  // with no second read of it.
+  bool isEdited(const QByteArray& made, const Edits& edits) const;
   // The text is now edited, what edited(edits) made: the variables after a
   // changed one move by what its edits added or took away.
   void takeEdited(QByteArray edited, const Edits& edits);

@@ -333,6 +333,21 @@ TEST_P(CheckBeforeCommitTest, TheTextMadeReadsAsMeantAndTheSpoiltOneDoesNot) {
   EXPECT_FALSE(VariablesFile::readsAs(wrong, meant));
 }
 
+// The check of a save's own text before it is written: the file's text with
+// exactly the edits made, compared byte for byte rather than read again.
+TEST_P(CheckBeforeCommitTest, TheTextMadeIsTheEditedTextAndTheSpoiltOneIsNot) {
+  const VariablesText text(kOdd, "odd.json");
+  VariableRecord changed = text.variable(1);
+  changed.properties["N:a"] = 7.5;
+  const VariablesText::Edits edits{{1, text.editsTo(1, changed)}};
+  const QByteArray right = text.edited(edits);
+  const QByteArray wrong = GetParam().spoil(right);
+  ASSERT_NE(wrong, right);
+  EXPECT_TRUE(text.isEdited(right, edits));
+  EXPECT_FALSE(text.isEdited(wrong, edits));
+  EXPECT_FALSE(text.isEdited(right, {})) << "the edits not made";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Writers, CheckBeforeCommitTest,
     ::testing::Values(WrongBytesCase{"StoppedAtAValue",
@@ -392,8 +407,8 @@ TEST(VariablesTextTest, ChangeItsTextDoesNotHoldDoesNotReadBack) {
 }
 
 // A plant's file saved a variable at a time holds no variable as a record:
-// beside its text, only where each variable stands, its name, and the edits
-// of those that changed, less than the text again. (Read as a document, the
+// beside its text, only where each variable stands and the edits of those
+// that changed, under a quarter of the text. (Read as a document, the
 // same file takes more than twice its size again.)
 TEST(VariablesTextTest, HoldsLittleBesideTheTextOfAPlant) {
   VariablesDocument plant;
@@ -421,7 +436,7 @@ TEST(VariablesTextTest, HoldsLittleBesideTheTextOfAPlant) {
   const std::size_t held = mallinfo2().uordblks - before;
   EXPECT_EQ(text.count(), 20000U);
   EXPECT_EQ(edits.size(), 2000U);
-  EXPECT_LT(held, static_cast<std::size_t>(json.size()))
+  EXPECT_LT(held, static_cast<std::size_t>(json.size()) / 4)
       << held << " bytes held for a text of " << json.size();
 }
 
