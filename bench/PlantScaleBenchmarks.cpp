@@ -127,19 +127,24 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A session over the text, writing to path.
-std::unique_ptr<VariablesSession> sessionOver(const PageModule& module, VariablesText text,
-                                              const QString& path) {
-  return std::make_unique<VariablesSession>(module, std::move(text),
-                                            VariablesSession::Settings{path, false});
+// The plant's file copied into a folder of its own and read as the program
+// reads it: the session saves it in place, as the dialog a user opens on it.
+std::unique_ptr<VariablesSession> sessionOnCopy(const PageModule& module, std::int64_t variables,
+                                                const QString& path) {
+  QFile::copy(Plant::file(variables), path);
+  zu::preview::FileState read;
+  QByteArray bytes = FileAccess::readRegular(path, FileAccess::kSizeLimit, &read);
+  return std::make_unique<VariablesSession>(
+      module, VariablesText(std::move(bytes), path),
+      VariablesSession::Settings{path, false, path, read});
 }
 
-// A dialog over the plant, shown and painted once, writing to a file of its
-// own folder.
+// A dialog over a copy of the plant's file, shown and painted once, as a
+// user opens it: it reads the file and saves it in place.
 struct OpenDialog {
   OpenDialog(const PageModule& module, std::int64_t variables)
       : path(dir.filePath(QStringLiteral("variables.json"))),
-        dialog(sessionOver(module, VariablesText(Plant::text(variables), path), path)) {
+        dialog(sessionOnCopy(module, variables, path)) {
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
     zu::bench::FirstPaint::showAndPaint(dialog);
     dialog.setDiscardQuestion([] { return QMessageBox::Discard; });
@@ -205,11 +210,10 @@ void BM_PreviewDialogOpen(benchmark::State& state) {
   }
   const QTemporaryDir dir;
   const QString path = dir.filePath("v.json");
+  const QByteArray& bytes = Plant::text(state.range(0));
   for (auto _ : state) {
-    state.PauseTiming();
-    VariablesText text(Plant::text(state.range(0)), path);
-    state.ResumeTiming();
-    auto dialog = std::make_unique<PreviewDialog>(sessionOver(*loaded, std::move(text), path));
+    auto dialog = std::make_unique<PreviewDialog>(std::make_unique<VariablesSession>(
+        *loaded, VariablesText(bytes, path), VariablesSession::Settings{path, false}));
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     if (!zu::bench::FirstPaint::showAndPaint(*dialog)) {
       fail(state, "the dialog was never painted");
@@ -319,19 +323,24 @@ bool changeMany(benchmark::State& state, OpenDialog& open, std::int64_t pending)
   return true;
 }
 
+// A thousand changes where the plant has room for them (a thousand
+// variables hold 400 numeric ones in the group: a hundred there), and ten
+// thousand beside them to show the cost flat in the count.
 void pendingArgs(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"variables", "pending"});
   for (const std::int64_t size : Plant::sizes()) {
     if (size >= 100000) {
       benchmark->Args({size, 1000});
       benchmark->Args({size, 10000});
+    } else {
+      benchmark->Args({size, 100});
     }
   }
 }
 
 // Apply, or Cancel with its question answered "discard", with that many
-// variables changed: only their records, marks and rows are touched, and
-// Apply writes the file.
+// variables changed: only their texts, marks and rows are touched, and Apply
+// writes the file in place.
 template <typename Close>
 void closeWithPending(benchmark::State& state, Close close) {
   const PageModule* loaded = zu::bench::previewModule(state);
@@ -426,6 +435,8 @@ void BM_PreviewDialogMemory(benchmark::State& state) {
     state.PauseTiming();
     const double visited = heapMiB();
     state.counters["open_MiB"] = opened - before;
+    state.counters["open_per_file"] =
+        (opened - before) / (static_cast<double>(Plant::text(state.range(0)).size()) / kMiB);
     state.counters["visited_MiB"] = visited - before;
     state.counters["growth"] = (visited - before) / (opened - before);
     state.counters["pending"] = static_cast<double>(open->dialog.pendingChanges().size());
