@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLocale>
 #include <QPointer>
+#include <QString>
 #include <QValidator>
 
 class QDoubleSpinBox;
@@ -22,10 +24,17 @@ class DecimalInput : public QValidator {
   void fixup(QString& input) const override;
 
  private:
+  using Index = decltype(QString().size());
+
   DecimalInput(QDoubleSpinBox* spinBox, const QValidator* own);
 
   QDoubleSpinBox* spinBox;
   QPointer<const QValidator> own;
+  // The locale's decimal sign and thousands separator, kept while the spin
+  // box's locale stays the same, since the check runs on every change.
+  mutable QLocale signsFor{QLocale::c()};
+  mutable QString point{QStringLiteral(".")};
+  mutable QString separator{QStringLiteral(",")};
 };
 
 }  // namespace zu::variable::dialog::plugins
