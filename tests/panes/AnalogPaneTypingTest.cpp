@@ -26,22 +26,23 @@ struct TypingCase {
   bool onTheWidget;  // the pane's own locale, else the application's default
   bool onDeadband;
   const char* typed;
-  double value;  // in the spin box: the deadband in percent
+  double value;   // in the spin box: the deadband in percent
+  double pasted;  // once pasted whole: a text refused leaves the value loaded before
 };
 
 void PrintTo(const TypingCase& row, std::ostream* out) { *out << row.label; }
 
 const TypingCase kTypingCases[] = {
-    {"GermanPointIsTheDecimalComma", "de_DE", false, false, "0.25", 0.25},
-    {"GermanOwnCommaStillReads", "de_DE", false, false, "0,25", 0.25},
-    {"GermanPaneLocale", "de_DE", true, false, "0.25", 0.25},
-    {"GermanDeadband", "de_DE", false, true, "0.5", 0.5},
-    {"GermanPointOnceOnly", "de_DE", false, false, "1.000", 1.0},
-    {"ArabicPointIsTheDecimalSeparator", "ar", false, false, "0.25", 0.25},
-    {"ArabicPaneLocale", "ar", true, true, "12.5", 12.5},
-    {"FrenchPointIsTheDecimalComma", "fr_FR", false, false, "0.25", 0.25},
-    {"EnglishPointAsEver", "en_US", false, false, "0.25", 0.25},
-    {"EnglishThousandsSeparatorRefused", "en_US", false, false, "1,5", 15.0},
+    {"GermanPointIsTheDecimalComma", "de_DE", false, false, "0.25", 0.25, 0.25},
+    {"GermanOwnCommaStillReads", "de_DE", false, false, "0,25", 0.25, 0.25},
+    {"GermanPaneLocale", "de_DE", true, false, "0.25", 0.25, 0.25},
+    {"GermanDeadband", "de_DE", false, true, "0.5", 0.5, 0.5},
+    {"GermanPointOnceOnly", "de_DE", false, false, "1.000", 1.0, 1.0},
+    {"ArabicPointIsTheDecimalSeparator", "ar", false, false, "0.25", 0.25, 0.25},
+    {"ArabicPaneLocale", "ar", true, true, "12.5", 12.5, 12.5},
+    {"FrenchPointIsTheDecimalComma", "fr_FR", false, false, "0.25", 0.25, 0.25},
+    {"EnglishPointAsEver", "en_US", false, false, "0.25", 0.25, 0.25},
+    {"EnglishThousandsSeparatorRefused", "en_US", false, false, "1,5", 15.0, 0.01},
 };
 
 class AnalogPaneTyping : public PaneTest, public ::testing::WithParamInterface<TypingCase> {
@@ -56,6 +57,7 @@ class AnalogPaneTyping : public PaneTest, public ::testing::WithParamInterface<T
       pane->setLocale(locale);
     }
     editor = GetParam().onDeadband ? deadbandSpinBox(*pane) : resolutionSpinBox(*pane);
+    pane->load(&host.set);  // the defaults: 0.01 and 1 %
   }
   ~AnalogPaneTyping() override { QLocale::setDefault(QLocale::c()); }
 
@@ -77,6 +79,17 @@ TEST_P(AnalogPaneTyping, TheSpinBoxReadsWhatTheUserMeant) {
   type(GetParam().typed);
   EXPECT_EQ(editor->value(), GetParam().value);
   EXPECT_EQ(editor->text(), editor->textFromValue(GetParam().value) + editor->suffix());
+}
+
+// Pasting inserts the whole text at once, as QLineEdit::paste does.
+TEST_P(AnalogPaneTyping, PastedTextIsReadTheSame) {
+  ASSERT_NE(editor, nullptr);
+  pane->show();
+  auto* line = editor->findChild<QLineEdit*>();
+  line->selectAll();
+  line->insert(QString::fromLatin1(GetParam().typed));
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(editor->value(), GetParam().pasted);
 }
 
 TEST_P(AnalogPaneTyping, SaveWritesWhatTheUserMeant) {
