@@ -22,7 +22,7 @@ DecimalInput::DecimalInput(QDoubleSpinBox* spinBox, const QValidator* own)
 // thousands separator, as the spin box writes its own, is left as it is.
 QValidator::State DecimalInput::validate(QString& input, int& position) const {
   const QLocale locale = spinBox->locale();
-  if (!(locale == signsFor)) {
+  if (locale != signsFor) {
     signsFor = locale;
     point = QString(locale.decimalPoint());
     separator = QString(locale.groupSeparator());
