@@ -28,6 +28,7 @@ using zu::bench::BenchPropertySet;
 using zu::bench::compareWithFloor;
 using zu::bench::countEach;
 using zu::bench::fail;
+using zu::bench::makePage;
 using zu::bench::timeEach;
 using zu::bench::TwoVariables;
 using zu::variable::TypeHandle;
@@ -48,14 +49,6 @@ bool moduleLoaded(benchmark::State& state) {
     return false;
   }
   return true;
-}
-
-// What the dialog does first: GetInterface, addRef, createWidgets.
-QtPage* makePage(BenchContainer& container) {
-  QtPage* page = zu::bench::pageFactory()(zu::variable::dialog::kPageInterfaceId);
-  page->addRef();
-  page->createWidgets(&container);
-  return page;
 }
 
 void showLaidOut(QWidget& container) {

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "boundary/PageInterfaceId.h"
+
 namespace zu::bench {
 
 namespace {
@@ -35,5 +37,12 @@ const LoadedModule& module() {
 GetInterfaceFunction pageFactory() { return module().factory; }
 
 const std::string& pageFactoryError() { return module().error; }
+
+variable::dialog::QtPage* makePage(variable::dialog::PageHostWidget& container) {
+  variable::dialog::QtPage* page = pageFactory()(variable::dialog::kPageInterfaceId);
+  page->addRef();
+  page->createWidgets(&container);
+  return page;
+}
 
 }  // namespace zu::bench

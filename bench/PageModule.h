@@ -3,6 +3,8 @@
 #include <string>
 
 #include "boundary/GetInterface.h"
+#include "host/PageHostWidget.h"
+#include "host/QtPage.h"
 
 namespace zu::bench {
 
@@ -11,5 +13,7 @@ namespace zu::bench {
 // then says why.
 GetInterfaceFunction pageFactory();
 const std::string& pageFactoryError();
+// What the dialog does first: GetInterface, addRef, createWidgets.
+variable::dialog::QtPage* makePage(variable::dialog::PageHostWidget& container);
 
 }  // namespace zu::bench

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -41,6 +42,28 @@ T read(variable::VariablePropertySet* set, const char* name, T value,
   } catch (const tarn::exception::NotFound&) {
   }
   return value;
+}
+
+// A stack out of sight switches with the shown widget's layout held back, so
+// that nothing is laid out (and no text measured) before it is seen.
+template <typename Switch>
+void unseen(QStackedWidget* stack, QWidget* shown, Switch&& doSwitch) {
+  QLayout* layout = stack->isVisible() ? nullptr : shown->layout();
+  if (layout != nullptr) {
+    layout->setEnabled(false);
+  }
+  doSwitch();
+  if (layout != nullptr) {
+    layout->setEnabled(true);
+  }
+}
+
+void add(QStackedWidget* stack, QWidget* widget) {
+  unseen(stack, widget, [&] { stack->addWidget(widget); });
+}
+
+void show(QStackedWidget* stack, int index) {
+  unseen(stack, stack->widget(index), [&] { stack->setCurrentIndex(index); });
 }
 
 }  // namespace
@@ -82,10 +105,11 @@ StringWidgets buildStringPane(variable::dialog::DialogHost* host) {
   auto* formats = static_cast<variable::VariablePropertyEnum*>(
       host->propertyCatalog()->group(ZU_WIDE("Logging"))->property(ZU_WIDE("Logging:LogFormat")));
   const auto* values = formats->values();
+  QStringList texts;
   for (const tarn::DLLWString* value = values->begin; value != values->end; ++value) {
-    widgets.format->addItem(QString(reinterpret_cast<const QChar*>(value->c_str()), -1),
-                            QVariant());
+    texts.append(QString(reinterpret_cast<const QChar*>(value->c_str()), -1));
   }
+  widgets.format->addItems(texts);
   return widgets;
 }
 
@@ -112,18 +136,18 @@ PageWidgets buildPage(QWidget* container, variable::dialog::DialogHost* host) {
 
   widgets.paneStack = new QStackedWidget();
   widgets.custom = buildCustomPane();
-  widgets.paneStack->addWidget(widgets.custom.pane);
+  add(widgets.paneStack, widgets.custom.pane);
   widgets.logData = new QGroupBox(QObject::tr("Log Data"));
   widgets.logData->setCheckable(true);
   auto* group = new QVBoxLayout();
   widgets.typedPaneStack = new QStackedWidget();
   widgets.analog = buildAnalogPane();
-  widgets.typedPaneStack->addWidget(widgets.analog.pane);
+  add(widgets.typedPaneStack, widgets.analog.pane);
   widgets.string = buildStringPane(host);
-  widgets.typedPaneStack->addWidget(widgets.string.pane);
+  add(widgets.typedPaneStack, widgets.string.pane);
   group->addWidget(widgets.typedPaneStack, 0);
   widgets.logData->setLayout(group);
-  widgets.paneStack->addWidget(widgets.logData);
+  add(widgets.paneStack, widgets.logData);
 
   page->addWidget(widgets.paneStack, 0, Qt::AlignTop);
   page->addStretch(1);
@@ -178,11 +202,11 @@ void loadPage(const PageWidgets& widgets, variable::dialog::DialogHost* host,
   bool customOnly = false;
   host->environment()->dataTypeKind(set->dataType(), &kind, &customOnly, 0);
   if (customOnly || (kind != 1 && kind != 11)) {
-    widgets.paneStack->setCurrentIndex(0);
+    show(widgets.paneStack, 0);
     loadCustom(widgets.custom, set);
   } else {
-    widgets.paneStack->setCurrentIndex(1);
-    widgets.typedPaneStack->setCurrentIndex(kind == 1 ? 0 : 1);
+    show(widgets.paneStack, 1);
+    show(widgets.typedPaneStack, kind == 1 ? 0 : 1);
     if (kind == 1) {
       loadAnalog(widgets.analog, set);
     } else {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLayout>
 #include <QObject>
 #include <QPointer>
 #include <QStackedWidget>
@@ -77,6 +78,38 @@ bool holdsLoggingGroup(DialogEvent* event) {
   return propertySet != nullptr && propertySet->hasGroup(groupName);
 }
 
+// A stacked widget shows the widget it switches to, and Qt lays out a widget
+// it shows at once, measuring every text in it for its size hints, even where
+// the stack itself is not on screen. Out of sight that work is lost: the
+// layout is laid out anyway, with the sizes it will have, when the stack is
+// shown or the page rendered. So while the stack is unseen, the shown widget's
+// layout is held back for the switch; it is left enabled, as before, but not
+// yet laid out, which is how Qt leaves any layout until it is needed.
+template <typename Switch>
+void switchUnseen(QStackedWidget* stack, QWidget* shown, Switch&& doSwitch) {
+  QLayout* layout = shown != nullptr ? shown->layout() : nullptr;
+  if (stack->isVisible() || layout == nullptr || !layout->isEnabled()) {
+    doSwitch();
+    return;
+  }
+  layout->setEnabled(false);
+  try {
+    doSwitch();
+  } catch (...) {
+    layout->setEnabled(true);
+    throw;
+  }
+  layout->setEnabled(true);
+}
+
+void addToStack(QStackedWidget* stack, QWidget* widget) {
+  switchUnseen(stack, widget, [&] { stack->addWidget(widget); });
+}
+
+void showInStack(QStackedWidget* stack, int index) {
+  switchUnseen(stack, stack->widget(index), [&] { stack->setCurrentIndex(index); });
+}
+
 DLLWString makeTitle() {
   const QString translated = QObject::tr("Logging");
   return DLLWString(reinterpret_cast<const tarn::WideChar*>(translated.utf16()),
@@ -126,18 +159,18 @@ void LoggingPage::createWidgets(PageHostWidget* container) {
         makeCheckBoxColumn(QObject::tr("Log Alarms && Events"), &logEventsCheckBox), 0);
 
     paneStack = new QStackedWidget();
-    paneStack->addWidget(new CustomPane(nullptr));
+    addToStack(paneStack, new CustomPane(nullptr));
 
     logDataGroupBox = new QGroupBox(QObject::tr("Log Data"));
     logDataGroupBox->setCheckable(true);
     groupLayout = new QVBoxLayout();
     typedPaneStack = new QStackedWidget();
-    typedPaneStack->addWidget(new AnalogPane(nullptr));
-    typedPaneStack->addWidget(new StringPane(dialogHost, nullptr));
+    addToStack(typedPaneStack, new AnalogPane(nullptr));
+    addToStack(typedPaneStack, new StringPane(dialogHost, nullptr));
     groupLayout->addWidget(typedPaneStack, 0, Qt::Alignment());
     logDataGroupBox->setLayout(groupLayout);
     groupLayout = nullptr;  // the group box's now
-    paneStack->addWidget(logDataGroupBox);
+    addToStack(paneStack, logDataGroupBox);
 
     pageLayout->addWidget(paneStack, 0, Qt::AlignTop);
     pageLayout->addStretch(1);
@@ -217,9 +250,9 @@ void LoggingPage::load(VariablePropertySet* propertySet) {
   HostEnvironment* environment = dialogHost->environment();
   const TypeClass type = classify(environment, propertySet->dataType());
   const int outerIndex = outerIndexFor(type);
-  paneStack->setCurrentIndex(outerIndex);
+  showInStack(paneStack, outerIndex);
   if (outerIndex == kGroupBoxIndex) {
-    typedPaneStack->setCurrentIndex(type.kind == kAnalogKind ? kAnalogIndex : kStringIndex);
+    showInStack(typedPaneStack, type.kind == kAnalogKind ? kAnalogIndex : kStringIndex);
   }
   currentPane()->load(propertySet);
 

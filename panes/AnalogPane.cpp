@@ -8,6 +8,7 @@
 
 #include "boundary/DLLString.h"
 #include "host/NotFound.h"
+#include "panes/DecimalInput.h"
 #include "panes/LabeledEditor.h"
 
 namespace zu::variable::dialog::plugins {
@@ -49,6 +50,9 @@ AnalogPane::AnalogPane(QWidget* parent) : QWidget(parent, Qt::WindowFlags()) {
   column->addLayout(makeLabeledEditor(AnalogPane::tr("Value Deadband"), &deadbandSpinBox), 0);
   deadbandSpinBox->setRange(0.0, 100.0);
   deadbandSpinBox->setSuffix(QStringLiteral(" %"));
+
+  DecimalInput::install(resolutionSpinBox);
+  DecimalInput::install(deadbandSpinBox);
 
   outer->addLayout(column, 0);
   outer->addStretch(1);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QVariant>
+#include <QStringList>
 
 #include "boundary/DLLString.h"
 #include "host/NotFound.h"
@@ -54,9 +54,15 @@ void StringPane::addChoices(DialogHost* dialogHost) {
   if (choices == nullptr) {
     return;
   }
+  // All at once: the combo box then takes one insertion into its model rather
+  // than one for each item, each of them telling the combo box and its layout;
+  // the items are the same, without user data, and the first becomes current.
+  QStringList texts;
+  texts.reserve(static_cast<int>(choices->end - choices->begin));
   for (const tarn::DLLWString* choice = choices->begin; choice != choices->end; ++choice) {
-    formatComboBox->addItem(itemText(*choice), QVariant());
+    texts.append(itemText(*choice));
   }
+  formatComboBox->addItems(texts);
 }
 
 void StringPane::load(VariablePropertySet* propertySet) {

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QSpinBox>
 #include <algorithm>
 
 namespace zu::preview {
@@ -24,6 +26,30 @@ QString withoutMnemonic(QString text) {
   text.remove(QLatin1Char('&'));
   text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
   return text;
+}
+
+// A number as its spin box shows it once the entry is done, which is the
+// value the page will write: the text as typed may read otherwise ("0,25"
+// for the box's "0,25000").
+QString numberShownBy(const QAbstractSpinBox* spin) {
+  if (const auto* real = qobject_cast<const QDoubleSpinBox*>(spin)) {
+    if (!real->specialValueText().isEmpty() && real->value() == real->minimum()) {
+      return real->specialValueText();
+    }
+    return real->prefix() + real->textFromValue(real->value()) + real->suffix();
+  }
+  if (const auto* whole = qobject_cast<const QSpinBox*>(spin);
+      whole != nullptr && whole->displayIntegerBase() == 10) {
+    if (!whole->specialValueText().isEmpty() && whole->value() == whole->minimum()) {
+      return whole->specialValueText();
+    }
+    QString number = whole->locale().toString(whole->value());
+    if (!whole->isGroupSeparatorShown()) {
+      number.remove(whole->locale().groupSeparator());
+    }
+    return whole->prefix() + number + whole->suffix();
+  }
+  return spin->text();
 }
 
 // Where the editor stands in the page, top to bottom, then left to right.
@@ -117,7 +143,7 @@ QString EditorMap::captionOf(QWidget* editor) {
 
 QString EditorMap::shownBy(QWidget* editor) {
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
-    return spin->text();
+    return numberShownBy(spin);
   }
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     return combo->currentText();

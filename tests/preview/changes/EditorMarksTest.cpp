@@ -7,8 +7,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <ostream>
 
 #include "preview/changes/EditorMap.h"
 #include "preview/changes/EditorMarks.h"
@@ -64,6 +66,54 @@ TEST(EditorMapTest, CheckableGroupBoxShowsOnOrOff) {
   EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("on"));
   group.setChecked(false);
   EXPECT_EQ(EditorMap::shownBy(&group), QStringLiteral("off"));
+}
+
+struct TypedNumber {
+  const char* locale;
+  int decimals;
+  const char* suffix;
+  QString typed;
+  double value;
+};
+
+void PrintTo(const TypedNumber& row, std::ostream* out) {
+  *out << row.locale << " " << row.typed.toStdString();
+}
+
+class EditorMapNumberTest : public ::testing::TestWithParam<TypedNumber> {};
+
+// A number is told as its spin box shows it once the entry is done, which is
+// what the page will write, not as the user typed it.
+TEST_P(EditorMapNumberTest, SpinBoxShowsTheValueAsItsLocaleWritesIt) {
+  const TypedNumber& row = GetParam();
+  QDoubleSpinBox editor;
+  editor.setLocale(QLocale(row.locale));
+  editor.setRange(0.0, 100.0);
+  editor.setDecimals(row.decimals);
+  editor.setSuffix(QString::fromUtf8(row.suffix));
+  editor.findChild<QLineEdit*>()->setText(row.typed);
+  ASSERT_EQ(editor.value(), row.value);
+  ASSERT_EQ(editor.text(), row.typed);
+
+  EXPECT_EQ(EditorMap::shownBy(&editor),
+            QLocale(row.locale).toString(row.value, 'f', row.decimals) + editor.suffix());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, EditorMapNumberTest,
+    ::testing::Values(TypedNumber{"de_DE", 5, "", QStringLiteral("0,25"), 0.25},
+                      TypedNumber{"de_DE", 2, " %", QStringLiteral("12,5 %"), 12.5},
+                      TypedNumber{"ar", 5, "", QStringLiteral("0\u066B25"), 0.25},
+                      TypedNumber{"C", 2, "", QStringLiteral("7"), 7.0}));
+
+TEST(EditorMapTest, WholeNumberShowsTheValueWithoutTheThousandsSeparatorTyped) {
+  QSpinBox editor;
+  editor.setLocale(QLocale(QStringLiteral("de_DE")));
+  editor.setRange(0, 10000);
+  editor.setSuffix(QStringLiteral(" s"));
+  editor.findChild<QLineEdit*>()->setText(QStringLiteral("1.234 s"));
+  ASSERT_EQ(editor.value(), 1234);
+  EXPECT_EQ(EditorMap::shownBy(&editor), QStringLiteral("1234 s"));
 }
 
 // Changes are told in the page's order: its editors top to bottom, then left
