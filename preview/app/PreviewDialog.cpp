@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -15,10 +14,14 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "preview/app/ButtonTabOrder.h"
+#include "preview/app/FilterField.h"
+#include "preview/app/StatusLine.h"
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
 #include "preview/app/VariableListView.h"
@@ -50,6 +53,29 @@ void tabIntoPage(QWidget* tab, QWidget* page) {
     QWidget::setTabOrder(previous, editor);
     previous = editor;
   }
+}
+
+// The name of the most characters, which the list makes room for.
+QString longestName(const std::vector<VariableRecord>& variables) {
+  const auto longest = std::max_element(variables.begin(), variables.end(),
+                                        [](const VariableRecord& a, const VariableRecord& b) {
+                                          return a.name.size() < b.name.size();
+                                        });
+  return longest != variables.end() ? longest->name : QString();
+}
+
+// The column of variables and the variable's settings, the column as wide as
+// its texts ask and the rest for the page; the user moves the line between
+// them, never so far that either is cut.
+QSplitter* besideEachOther(QWidget* column, QWidget* rest) {
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter->setObjectName(QStringLiteral("columns"));
+  splitter->addWidget(column);
+  splitter->addWidget(rest);
+  splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  return splitter;
 }
 
 }  // namespace
@@ -87,21 +113,22 @@ PreviewDialog::~PreviewDialog() { shown.reset(); }
 QWidget* PreviewDialog::buildVariableList() {
   variables = new VariableListModel(saved.variables, this);
   filter = new VariableFilter(*variables, this);
-  filterField = new QLineEdit();
+  filterField = new FilterField();
   filterField->setObjectName(QStringLiteral("variableFilter"));
   filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
   filterField->setClearButtonEnabled(true);
   filterField->setAccessibleName(tr("Filter the variables"));
   pendingOnlyBox = new QCheckBox(tr("Only with changes"));
   pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
-  variableList = new VariableListView();
+  auto* list = new VariableListView();
+  list->setLongestName(longestName(saved.variables));
+  variableList = list;
   variableList->setObjectName(QStringLiteral("variables"));
   variableList->setAccessibleName(tr("Variables"));
   variableList->setModel(filter);
   variableList->setSelectionMode(QAbstractItemView::SingleSelection);
 
   auto* column = new QWidget();
-  column->setMaximumWidth(200);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(filterField);
@@ -188,15 +215,15 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   pageAndChanges->addWidget(tabs, 2);
   pageAndChanges->addWidget(changesBox, 3);
 
-  auto* right = new QVBoxLayout();
-  right->addLayout(variableForm);
-  right->addLayout(pageAndChanges, 1);
+  auto* right = new QWidget();
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addLayout(variableForm);
+  rightLayout->addLayout(pageAndChanges, 1);
 
-  auto* columns = new QHBoxLayout();
-  columns->addWidget(variableColumn);
-  columns->addLayout(right, 1);
+  QSplitter* columns = besideEachOther(variableColumn, right);
 
-  status = new QLabel();
+  status = new StatusLine();
   status->setObjectName(QStringLiteral("status"));
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
                                  QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
@@ -205,7 +232,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   giveMnemonics();
 
   auto* layout = new QVBoxLayout();
-  layout->addLayout(columns, 1);
+  layout->addWidget(columns, 1);
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);

@@ -25,12 +25,14 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QSplitter;
 class QTabWidget;
 
 namespace zu::preview {
 
 class ChangesView;
 class PageStack;
+class StatusLine;
 class VariableFilter;
 class VariableListModel;
 
@@ -155,7 +157,7 @@ class PreviewDialog : public QDialog {
   QTabWidget* tabs = nullptr;
   PageStack* pageStack = nullptr;
   ChangesView* changesView = nullptr;
-  QLabel* status = nullptr;
+  StatusLine* status = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };
 
