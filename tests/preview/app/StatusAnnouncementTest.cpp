@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTest>
 #include <vector>
 
 #include "tests/preview/app/DialogFixture.h"
@@ -61,16 +62,21 @@ class StatusAnnouncementTest : public DialogFixture {
   }
 };
 
-// A refused OK, then an OK that writes over the file, each told once with the
+// A refused OK, then an Apply that writes over the file, each told once with the
 // reason or the place, as the status line shows it.
 // Events reach the handler only where the platform has accessibility on: on
 // X with a screen reader's bus, where scripts/window-test runs this test.
 TEST_F(StatusAnnouncementTest, TheOutcomeOfEverySaveIsAnnounced) {
-  if (!QAccessible::isActive()) {
+  auto dialog = open();
+  // The bridge turns on once it has reached the screen reader's bus.
+  const bool required = qEnvironmentVariableIsSet("LOGGING_REQUIRE_ACCESSIBILITY");
+  const bool on = required ? QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)
+                           : QAccessible::isActive();
+  if (!on) {
+    ASSERT_FALSE(required) << "no accessibility on " << qPrintable(qGuiApp->platformName());
     GTEST_SKIP() << "no accessibility on this platform (" << qPrintable(qGuiApp->platformName())
                  << "); scripts/window-test runs this on X";
   }
-  auto dialog = open();
   tick(eventsBox(*dialog));
   settle();
   ASSERT_TRUE(writeFile(file.path(), theirVersion(file, false)));
