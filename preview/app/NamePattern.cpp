@@ -4,6 +4,9 @@ namespace zu::preview {
 
 namespace {
 
+// A place in a text: int in Qt 5, qsizetype in Qt 6.
+using Index = decltype(QString().size());
+
 bool hasWildcards(const QString& text) {
   return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) ||
          text.contains(QLatin1Char('['));
@@ -11,8 +14,8 @@ bool hasWildcards(const QString& text) {
 
 // Where the set of characters opened at `open` closes; -1 where it does not.
 // A ] first in the set (after its ! or ^) is one of its characters.
-qsizetype setEnd(const QString& text, qsizetype open) {
-  qsizetype at = open + 1;
+Index setEnd(const QString& text, Index open) {
+  Index at = open + 1;
   if (at < text.size() && (text[at] == QLatin1Char('!') || text[at] == QLatin1Char('^'))) {
     ++at;
   }
@@ -24,9 +27,9 @@ qsizetype setEnd(const QString& text, qsizetype open) {
 
 // The set [...] of the text from `open` to `end`: ! or ^ first negates it,
 // every other character stands for itself or, with -, for a range.
-QString setExpression(const QString& text, qsizetype open, qsizetype end) {
+QString setExpression(const QString& text, Index open, Index end) {
   QString set(QLatin1Char('['));
-  qsizetype at = open + 1;
+  Index at = open + 1;
   if (text[at] == QLatin1Char('!') || text[at] == QLatin1Char('^')) {
     set += QLatin1Char('^');
     ++at;
@@ -47,9 +50,9 @@ QString setExpression(const QString& text, qsizetype open, qsizetype end) {
 // well: a tag's name is no path, its separators are characters like others.
 QString nameExpression(const QString& text) {
   QString expression;
-  for (qsizetype at = 0; at < text.size(); ++at) {
+  for (Index at = 0; at < text.size(); ++at) {
     const QChar c = text[at];
-    const qsizetype end = c == QLatin1Char('[') ? setEnd(text, at) : -1;
+    const Index end = c == QLatin1Char('[') ? setEnd(text, at) : -1;
     if (c == QLatin1Char('*')) {
       expression += QStringLiteral(".*");
     } else if (c == QLatin1Char('?')) {

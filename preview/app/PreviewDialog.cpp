@@ -75,6 +75,11 @@ QSplitter* besideEachOther(QWidget* column, QWidget* rest) {
   splitter->setChildrenCollapsible(false);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
+  // Right to left, a splitter places its first widget one pixel past its own
+  // right edge; a pixel of margin there keeps it inside.
+  if (splitter->isRightToLeft()) {
+    splitter->setContentsMargins(0, 0, 1, 0);
+  }
   return splitter;
 }
 
