@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "preview/app/ButtonTabOrder.h"
+#include "preview/app/DefaultMarks.h"
 #include "preview/app/FilterField.h"
 #include "preview/app/StatusLine.h"
 #include "preview/app/VariableFilter.h"
@@ -199,10 +200,18 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   }
   enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
+  markDefaultsBox = new QCheckBox(tr("&Mark settings unlike their defaults"));
+  markDefaultsBox->setObjectName(QStringLiteral("markDefaults"));
+  defaultMarks =
+      std::make_unique<DefaultMarks>(DefaultMarks::Services{module, catalog, environment, help});
 
+  auto* groupAndMarks = new QHBoxLayout();
+  groupAndMarks->addWidget(enabledBox);
+  groupAndMarks->addStretch(1);
+  groupAndMarks->addWidget(markDefaultsBox);
   auto* variableForm = new QFormLayout();
   variableForm->addRow(tr("&Data type:"), dataTypeSelector);
-  variableForm->addRow(QString(), enabledBox);
+  variableForm->addRow(QString(), groupAndMarks);
 
   pageStack = new PageStack();
   pageStack->setObjectName(QStringLiteral("pageStack"));
@@ -255,6 +264,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
       });
     }
   });
+  connect(markDefaultsBox, &QCheckBox::toggled, this,
+          [this] { guarded([this] { markDefaults(); }); });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
           [this] { guarded([this] { pressOk(); }); });
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
@@ -487,6 +498,11 @@ void PreviewDialog::showPendingState() {
   QWidget::setTabOrder(filterField, pendingOnlyBox);
   QWidget::setTabOrder(pendingOnlyBox, variableList);
   QWidget::setTabOrder(variableList, dataTypeSelector);
+  markDefaults();
+}
+
+void PreviewDialog::markDefaults() {
+  defaultMarks->show(shown ? &shown->slot() : nullptr, markDefaultsBox->isChecked());
 }
 
 void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {

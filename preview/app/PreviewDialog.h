@@ -31,6 +31,7 @@ class QTabWidget;
 namespace zu::preview {
 
 class ChangesView;
+class DefaultMarks;
 class PageStack;
 class StatusLine;
 class VariableFilter;
@@ -123,6 +124,8 @@ class PreviewDialog : public QDialog {
   void takeSaved();
   void fitOnScreen();
   void showStatus(const QString& text);
+  // The marks of the settings unlike their defaults, while they are asked for.
+  void markDefaults();
   // Runs a page operation for a button or a selector, where an exception
   // cannot pass to Qt's event loop: it ends in the status line instead.
   template <typename Action>
@@ -140,6 +143,8 @@ class PreviewDialog : public QDialog {
   PendingVariables pending;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
+  // Before the page on show, so its page of defaults and marks go first.
+  std::unique_ptr<DefaultMarks> defaultMarks;
   std::function<QMessageBox::StandardButton()> askDiscard;
   WheelFocusGuard wheelGuard;
   int current = -1;
@@ -154,6 +159,7 @@ class PreviewDialog : public QDialog {
   QListView* variableList = nullptr;
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
+  QCheckBox* markDefaultsBox = nullptr;
   QTabWidget* tabs = nullptr;
   PageStack* pageStack = nullptr;
   ChangesView* changesView = nullptr;
