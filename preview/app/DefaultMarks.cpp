@@ -1,10 +1,12 @@
 #include "preview/app/DefaultMarks.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMetaProperty>
-#include <algorithm>
+#include <map>
 
 #include "preview/changes/EditorMap.h"
+#include "preview/services/CaptionBuddies.h"
 
 namespace zu::preview {
 
@@ -15,17 +17,28 @@ bool isEditor(const QWidget* widget) {
          (widget->focusPolicy() & Qt::TabFocus) != 0;
 }
 
-// The page's editors in their order, each the outermost: a spin box's own
-// line edit goes with the spin box.
+bool holds(const QLayout* layout, const QWidget* widget) {
+  if (layout == nullptr) {
+    return false;
+  }
+  for (int index = 0; index < layout->count(); ++index) {
+    QLayoutItem* item = layout->itemAt(index);
+    if (item->widget() == widget || holds(item->layout(), widget)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The page's editors in their order. A widget an editor places itself, out
+// of its layout (a spin box's own line edit), is a part of that editor; one
+// in a checkable group box's layout is an editor of its own.
 std::vector<QWidget*> editorsOf(QWidget* page) {
   std::vector<QWidget*> editors;
   for (QWidget* widget : page->findChildren<QWidget*>()) {
-    bool inner = false;
-    for (QWidget* up = widget->parentWidget(); up != nullptr && up != page;
-         up = up->parentWidget()) {
-      inner = inner || isEditor(up);
-    }
-    if (isEditor(widget) && !inner) {
+    const QWidget* parent = widget->parentWidget();
+    const bool part = parent != nullptr && isEditor(parent) && !holds(parent->layout(), widget);
+    if (isEditor(widget) && !part) {
       editors.push_back(widget);
     }
   }
@@ -44,11 +57,20 @@ QWidget* captionOf(QWidget* editor) {
   return editor;
 }
 
-bool samePairs(const std::vector<QWidget*>& shown, const std::vector<QWidget*>& defaults) {
-  return shown.size() == defaults.size() &&
-         std::equal(shown.begin(), shown.end(), defaults.begin(), [](QWidget* one, QWidget* other) {
-           return one->metaObject() == other->metaObject();
-         });
+// What tells an editor from the others of its page, whatever order the page
+// made its panes in: its class and its caption.
+QString keyOf(QWidget* editor) {
+  return QString::fromLatin1(editor->metaObject()->className()) + QLatin1Char('\n') +
+         EditorMap::captionOf(editor);
+}
+
+// The editors of the page of defaults by their key, in their order.
+std::map<QString, std::vector<QWidget*>> byKey(const std::vector<QWidget*>& editors) {
+  std::map<QString, std::vector<QWidget*>> keyed;
+  for (QWidget* editor : editors) {
+    keyed[keyOf(editor)].push_back(editor);
+  }
+  return keyed;
 }
 
 }  // namespace
@@ -65,14 +87,19 @@ void DefaultMarks::show(PageSlot* shown, bool on) {
       madeForType != shown->propertySet().typeHandle()) {
     makeDefaults(*shown);
   }
-  const std::vector<QWidget*> editors = editorsOf(shown->container());
-  const std::vector<QWidget*> standard = editorsOf(defaults->container());
-  if (!samePairs(editors, standard)) {
-    return;
-  }
-  for (std::size_t index = 0; index < editors.size(); ++index) {
-    if (EditorMap::shownBy(editors[index]) != EditorMap::shownBy(standard[index])) {
-      mark(editors[index]);
+  // Each editor against the one of the same key and place among its namesakes.
+  const std::map<QString, std::vector<QWidget*>> standard = byKey(editorsOf(defaults->container()));
+  std::map<QString, std::size_t> seen;
+  for (QWidget* editor : editorsOf(shown->container())) {
+    if (!editor->isVisibleTo(shown->container())) {
+      continue;  // the pane of another kind of type
+    }
+    const QString key = keyOf(editor);
+    const std::size_t place = seen[key]++;
+    const auto namesakes = standard.find(key);
+    if (namesakes != standard.end() && place < namesakes->second.size() &&
+        EditorMap::shownBy(editor) != EditorMap::shownBy(namesakes->second[place])) {
+      mark(editor);
     }
   }
 }
@@ -84,6 +111,7 @@ void DefaultMarks::makeDefaults(PageSlot& shown) {
       std::make_unique<PreviewPropertySet>(set.typeHandle(), set.groups(), PropertyValues());
   defaults = std::make_unique<PageSlot>(services.module, services.catalog, services.environment,
                                         services.help, *defaultsSet);
+  CaptionBuddies::pair(defaults->container());
   madeFor = shown.container();
   madeForType = set.typeHandle();
 }

@@ -17,7 +17,8 @@ namespace zu::preview {
 // loaded from a set of the variable's data type and groups without values
 // and never shown, kept while the page on show and its type are the same.
 // The two pages are of one module and one type, so their editors pair up by
-// their order and class, whatever the page's classes are. The mark underlines
+// their class and caption (in their order, where several share both),
+// whatever the page's classes are and in whatever order it made its panes. The mark underlines
 // the editor's caption (the label it is the buddy of, or its own text), which
 // changes no size and leaves the tint of the marks of changes pending as it is.
 class DefaultMarks {

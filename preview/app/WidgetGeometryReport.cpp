@@ -141,6 +141,7 @@ QJsonObject describe(const QWidget* widget, int parentId) {
       {QStringLiteral("text"), shownText(widget)},
       {QStringLiteral("enabled"), widget->isEnabled()},
       {QStringLiteral("focus"), widget == QApplication::focusWidget()},
+      {QStringLiteral("underlined"), widget->font().underline()},
       {QStringLiteral("rect"), screenRect(widget, widget->rect())},
       {QStringLiteral("hint"), screenSize(widget, widget->sizeHint())},
       {QStringLiteral("minHint"), screenSize(widget, widget->minimumSizeHint())}};

@@ -497,6 +497,7 @@ class Run:
                 and self.numeric_page("0.25000", "7.00 %")(s) and s))
             self.check_not_clipped(preview, snapshot, "the edited numeric page")
             preview.screenshot("log-events-off")
+            self.marks_against_defaults(preview)
 
             before = variables.stat().st_mtime_ns, variables.read_bytes()
             preview.press("Apply")
@@ -513,6 +514,25 @@ class Run:
             self.check_saved(preview, variables, edited)
         finally:
             preview.stop()
+
+    def marks_against_defaults(self, preview):
+        """The toggle underlines the captions of the settings unlike a new page's, the edited
+        resolution's among them, and takes every mark off again."""
+        def underlined(s):
+            return [w for w in s.find("QLabel", under=s.page()) + s.find("QCheckBox", under=s.page())
+                    + s.find("QGroupBox", under=s.page()) if w["underlined"]]
+        _, toggle = preview.wait_widget("the toggle of the marks", lambda s: s.named("markDefaults"))
+        preview.click(toggle["clickRect"])
+        snapshot = preview.wait_for("the settings unlike their defaults marked", lambda s: (
+            s.named("markDefaults")["checked"] and underlined(s) and s))
+        marked = [plain(w["text"]) for w in underlined(snapshot)]
+        preview.check(plain(self.text("resolution")) in marked,
+                      f"the edited resolution's caption is not marked: {marked}")
+        self.check_not_clipped(preview, snapshot, "the page with its marks against the defaults")
+        preview.screenshot("marked-defaults")
+        preview.click(toggle["clickRect"])
+        preview.wait_for("the marks gone", lambda s: (
+            not s.named("markDefaults")["checked"] and not underlined(s)))
 
     def keyboard_session(self, variables):
         preview = Preview(self, "keyboard", ["--variables", str(variables)])

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <vector>
 
 #include "tests/preview/app/DialogFixture.h"
@@ -27,6 +30,15 @@ class DefaultMarksTest : public DialogFixture {
       }
     }
     return underlined;
+  }
+
+  // As a choice from the selector's list does.
+  static void chooseType(PreviewDialog& dialog, const QString& type) {
+    auto* selector = dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
+    const int index = selector->findText(type);
+    ASSERT_GE(index, 0) << type.toStdString();
+    selector->setCurrentIndex(index);
+    emit selector->activated(index);
   }
 
   static QCheckBox* toggle(PreviewDialog& dialog) {
@@ -91,6 +103,33 @@ TEST_F(DefaultMarksTest, AGroupIsMarkedByItsTitleAlone) {
   data->setChecked(false);
   settle();
   EXPECT_EQ(marked(*dialog), std::vector<QWidget*>{data});
+}
+
+// After a trip through another data type, whose pane the page may make only
+// then, each editor is still held against its own default, and the hidden
+// pane's editors, which the user does not see, are not marked.
+TEST_F(DefaultMarksTest, AfterATypeTripEachEditorIsHeldAgainstItsOwnDefault) {
+  auto dialog = open();
+  ASSERT_NE(toggle(*dialog), nullptr) << "no toggle for the marks";
+  press(*dialog, QDialogButtonBox::RestoreDefaults);
+  tick(toggle(*dialog));
+  chooseType(*dialog, QStringLiteral("Structure"));
+  chooseType(*dialog, QStringLiteral("Float64"));
+  settle();
+  EXPECT_EQ(marked(*dialog), std::vector<QWidget*>{});
+
+  QDoubleSpinBox* resolution = nullptr;
+  for (QDoubleSpinBox* box : page(*dialog)->findChildren<QDoubleSpinBox*>()) {
+    resolution = resolution == nullptr && box->isVisibleTo(&*dialog) ? box : resolution;
+  }
+  ASSERT_NE(resolution, nullptr);
+  resolution->setValue(resolution->value() + resolution->singleStep());
+  settle();
+  const std::vector<QWidget*> underlined = marked(*dialog);
+  ASSERT_EQ(underlined.size(), 1u);
+  auto* caption = qobject_cast<QLabel*>(underlined.front());
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->buddy(), resolution);
 }
 
 }  // namespace
