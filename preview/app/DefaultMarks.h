@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "preview/changes/TrackedPage.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewPropertySet.h"
 
@@ -18,19 +19,16 @@ namespace zu::preview {
 // and never shown, kept while the page on show and its type are the same.
 // The two pages are of one module and one type, so their editors pair up by
 // their class and caption (in their order, where several share both),
-// whatever the page's classes are and in whatever order it made its panes. The mark underlines
-// the editor's caption (the label it is the buddy of, or its own text), which
-// changes no size and leaves the tint of the marks of changes pending as it is.
+// whatever the page's classes are and in whatever order it made its panes.
+// The mark underlines the editor's caption (the label it is the buddy of, or
+// its own text), which changes no size and leaves the tint of the marks of
+// changes pending as it is.
 class DefaultMarks {
  public:
-  struct Services {
-    const PageModule& module;
-    PreviewCatalog& catalog;
-    PreviewEnvironment& environment;
-    HelpViewer& help;
-  };
+  // The services the page on show was made with, for the page of defaults.
+  using Services = TrackedPage::Services;
 
-  explicit DefaultMarks(Services services) : services(services) {}
+  explicit DefaultMarks(const Services& services) : services(services) {}
   DefaultMarks(const DefaultMarks&) = delete;
   DefaultMarks& operator=(const DefaultMarks&) = delete;
   ~DefaultMarks() { clear(); }

@@ -126,6 +126,9 @@ QWidget* PreviewDialog::buildVariableList() {
   filterField->setAccessibleName(tr("Filter the variables"));
   pendingOnlyBox = new QCheckBox(tr("Only with changes"));
   pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
+  // How the page on show is marked, beside how the list is.
+  markDefaultsBox = new QCheckBox(tr("&Mark non-default settings"));
+  markDefaultsBox->setObjectName(QStringLiteral("markDefaults"));
   auto* list = new VariableListView();
   list->setLongestName(longestName(saved.variables));
   variableList = list;
@@ -139,6 +142,7 @@ QWidget* PreviewDialog::buildVariableList() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(filterField);
   layout->addWidget(pendingOnlyBox);
+  layout->addWidget(markDefaultsBox);
   layout->addWidget(variableList, 1);
 
   connect(variableList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -200,18 +204,12 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   }
   enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
-  markDefaultsBox = new QCheckBox(tr("&Mark settings unlike their defaults"));
-  markDefaultsBox->setObjectName(QStringLiteral("markDefaults"));
-  defaultMarks =
-      std::make_unique<DefaultMarks>(DefaultMarks::Services{module, catalog, environment, help});
+  defaultMarks = std::make_unique<DefaultMarks>(
+      DefaultMarks::Services{module, catalog, environment, help, types});
 
-  auto* groupAndMarks = new QHBoxLayout();
-  groupAndMarks->addWidget(enabledBox);
-  groupAndMarks->addStretch(1);
-  groupAndMarks->addWidget(markDefaultsBox);
   auto* variableForm = new QFormLayout();
   variableForm->addRow(tr("&Data type:"), dataTypeSelector);
-  variableForm->addRow(QString(), groupAndMarks);
+  variableForm->addRow(QString(), enabledBox);
 
   pageStack = new PageStack();
   pageStack->setObjectName(QStringLiteral("pageStack"));
@@ -493,10 +491,11 @@ void PreviewDialog::showPendingState() {
   applyButton->setEnabled(any);
   resetButton->setEnabled(resettable);
   // From the last button Tab goes on as the column on the left stands: the
-  // filter, its toggle, the list, then the variable's settings beside it.
+  // filter, its toggles, the list, then the variable's settings beside it.
   ButtonTabOrder::place(changesView, buttons, filterField);
   QWidget::setTabOrder(filterField, pendingOnlyBox);
-  QWidget::setTabOrder(pendingOnlyBox, variableList);
+  QWidget::setTabOrder(pendingOnlyBox, markDefaultsBox);
+  QWidget::setTabOrder(markDefaultsBox, variableList);
   QWidget::setTabOrder(variableList, dataTypeSelector);
   markDefaults();
 }

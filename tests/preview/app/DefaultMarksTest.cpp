@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,15 +29,6 @@ class DefaultMarksTest : public DialogFixture {
       }
     }
     return underlined;
-  }
-
-  // As a choice from the selector's list does.
-  static void chooseType(PreviewDialog& dialog, const QString& type) {
-    auto* selector = dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
-    const int index = selector->findText(type);
-    ASSERT_GE(index, 0) << type.toStdString();
-    selector->setCurrentIndex(index);
-    emit selector->activated(index);
   }
 
   static QCheckBox* toggle(PreviewDialog& dialog) {
