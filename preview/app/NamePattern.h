@@ -8,8 +8,9 @@
 namespace zu::preview {
 
 // What the text typed into the filter asks of a variable's name: that it hold
-// the text, or, once the text has a *, ? or [, that it match the text whole as
-// a file dialog's wildcards do ("Tank.*"); either without regard to case.
+// the text, or, once the text has a *, ? or [, that it match the text whole
+// ("Tank.*"), a * standing for any characters, a / among them, since a tag's
+// name is no path; either without regard to case.
 class NamePattern {
  public:
   explicit NamePattern(const QString& text = QString());

@@ -17,10 +17,15 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "preview/app/DefaultMarks.h"
+#include "preview/app/FilterField.h"
 #include "preview/app/PageStack.h"
+#include "preview/app/StatusLine.h"
 #include "preview/app/VariableFilter.h"
 #include "preview/app/VariableListModel.h"
 #include "preview/app/VariableListView.h"
@@ -73,6 +78,36 @@ void placeButtonsInTabOrder(QWidget* before, QDialogButtonBox* buttons, QWidget*
   QWidget::setTabOrder(previous, after);
 }
 
+// The name of the most characters, which the list makes room for.
+QString longestName(const VariableList& variables) {
+  QString longest;
+  for (int index = 0; index < variables.count(); ++index) {
+    if (variables.name(index).size() > longest.size()) {
+      longest = variables.name(index);
+    }
+  }
+  return longest;
+}
+
+// The column of variables and the variable's settings, the column as wide as
+// its texts ask and the rest for the page; the user moves the line between
+// them, never so far that either is cut.
+QSplitter* besideEachOther(QWidget* column, QWidget* rest) {
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter->setObjectName(QStringLiteral("columns"));
+  splitter->addWidget(column);
+  splitter->addWidget(rest);
+  splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  // Right to left, a splitter places its first widget one pixel past its own
+  // right edge; a pixel of margin there keeps it inside.
+  if (splitter->isRightToLeft()) {
+    splitter->setContentsMargins(0, 0, 1, 0);
+  }
+  return splitter;
+}
+
 }  // namespace
 
 PreviewDialog::PreviewDialog(std::unique_ptr<VariablesSession> variables, QWidget* parent)
@@ -102,25 +137,30 @@ QWidget* PreviewDialog::buildVariableList() {
   variableRows = new VariableListModel(*session, this);
   session->watchPending([this](int index) { variableRows->markChanged(index); });
   filter = new VariableFilter(*variableRows, this);
-  filterField = new QLineEdit();
+  filterField = new FilterField();
   filterField->setObjectName(QStringLiteral("variableFilter"));
   filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
   filterField->setClearButtonEnabled(true);
   filterField->setAccessibleName(tr("Filter the variables"));
   pendingOnlyBox = new QCheckBox(tr("Only with changes"));
   pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
-  variableList = new VariableListView();
+  // How the page on show is marked, beside how the list is.
+  markDefaultsBox = new QCheckBox(tr("&Mark non-default settings"));
+  markDefaultsBox->setObjectName(QStringLiteral("markDefaults"));
+  auto* list = new VariableListView();
+  list->setLongestName(longestName(*session));
+  variableList = list;
   variableList->setObjectName(QStringLiteral("variables"));
   variableList->setAccessibleName(tr("Variables"));
   variableList->setModel(filter);
   variableList->setSelectionMode(QAbstractItemView::SingleSelection);
 
   auto* column = new QWidget();
-  column->setMaximumWidth(200);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(filterField);
   layout->addWidget(pendingOnlyBox);
+  layout->addWidget(markDefaultsBox);
   layout->addWidget(variableList, 1);
 
   connect(variableList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -182,6 +222,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   }
   enabledBox = new QCheckBox(tr("&Keep the Logging group"));
   enabledBox->setObjectName(QStringLiteral("groupEnabled"));
+  defaultMarks = std::make_unique<DefaultMarks>(session->services());
 
   auto* variableForm = new QFormLayout();
   variableForm->addRow(tr("&Data type:"), dataTypeSelector);
@@ -203,15 +244,15 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   pageAndChanges->addWidget(tabs, 2);
   pageAndChanges->addWidget(changesBox, 3);
 
-  auto* right = new QVBoxLayout();
-  right->addLayout(variableForm);
-  right->addLayout(pageAndChanges, 1);
+  auto* right = new QWidget();
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addLayout(variableForm);
+  rightLayout->addLayout(pageAndChanges, 1);
 
-  auto* columns = new QHBoxLayout();
-  columns->addWidget(variableColumn);
-  columns->addLayout(right, 1);
+  QSplitter* columns = besideEachOther(variableColumn, right);
 
-  status = new QLabel();
+  status = new StatusLine();
   status->setObjectName(QStringLiteral("status"));
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
                                  QDialogButtonBox::Cancel | QDialogButtonBox::Reset |
@@ -220,7 +261,7 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   giveMnemonics();
 
   auto* layout = new QVBoxLayout();
-  layout->addLayout(columns, 1);
+  layout->addWidget(columns, 1);
   layout->addWidget(status);
   layout->addWidget(buttons);
   setLayout(layout);
@@ -238,6 +279,8 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
       });
     }
   });
+  connect(markDefaultsBox, &QCheckBox::toggled, this,
+          [this] { guarded([this] { markDefaults(); }); });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
           [this] { guarded([this] { pressOk(); }); });
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
@@ -465,11 +508,17 @@ void PreviewDialog::showPendingState() {
   applyButton->setEnabled(any);
   resetButton->setEnabled(resettable);
   // From the last button Tab goes on as the column on the left stands: the
-  // filter, its toggle, the list, then the variable's settings beside it.
+  // filter, its toggles, the list, then the variable's settings beside it.
   placeButtonsInTabOrder(changesView, buttons, filterField);
   QWidget::setTabOrder(filterField, pendingOnlyBox);
-  QWidget::setTabOrder(pendingOnlyBox, variableList);
+  QWidget::setTabOrder(pendingOnlyBox, markDefaultsBox);
+  QWidget::setTabOrder(markDefaultsBox, variableList);
   QWidget::setTabOrder(variableList, dataTypeSelector);
+  markDefaults();
+}
+
+void PreviewDialog::markDefaults() {
+  defaultMarks->show(shown ? &shown->slot() : nullptr, markDefaultsBox->isChecked());
 }
 
 void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {

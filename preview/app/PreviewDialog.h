@@ -18,12 +18,15 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QSplitter;
 class QTabWidget;
 
 namespace zu::preview {
 
 class ChangesView;
+class DefaultMarks;
 class PageStack;
+class StatusLine;
 class VariableFilter;
 class VariableListModel;
 
@@ -111,6 +114,8 @@ class PreviewDialog : public QDialog {
   void showCarriedChanges();
   void fitOnScreen();
   void showStatus(const QString& text);
+  // The marks of the settings unlike their defaults, while they are asked for.
+  void markDefaults();
   // Runs a page operation for a button or a selector, where an exception
   // cannot pass to Qt's event loop: it ends in the status line instead.
   template <typename Action>
@@ -119,6 +124,8 @@ class PreviewDialog : public QDialog {
   std::unique_ptr<VariablesSession> session;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
+  // Before the page on show, so its page of defaults and marks go first.
+  std::unique_ptr<DefaultMarks> defaultMarks;
   std::function<QMessageBox::StandardButton()> askDiscard;
   WheelFocusGuard wheelGuard;
   int current = -1;
@@ -133,10 +140,11 @@ class PreviewDialog : public QDialog {
   QListView* variableList = nullptr;
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
+  QCheckBox* markDefaultsBox = nullptr;
   QTabWidget* tabs = nullptr;
   PageStack* pageStack = nullptr;
   ChangesView* changesView = nullptr;
-  QLabel* status = nullptr;
+  StatusLine* status = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };
 

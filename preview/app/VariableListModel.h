@@ -7,9 +7,9 @@
 
 namespace zu::preview {
 
-// The dialog's list of variables: their names, each marked while it has
-// changes pending (a leading dot, which a name cut short to the list's width
-// keeps in sight, bold, a star after the name).
+// The dialog's list of variables: their names, each marked as PendingMark
+// marks it while it has changes pending (a leading dot, which a name cut
+// short to the list's width keeps in sight, bold, a star after the name).
 // Reads names and marks from the list it is given, which must outlive it,
 // and keeps nothing per row.
 class VariableListModel : public QAbstractListModel {

@@ -19,6 +19,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include "preview/app/StatusLine.h"
+
 namespace zu::preview {
 
 namespace {
@@ -57,6 +59,9 @@ QString shownText(const QWidget* widget) {
   }
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
     return edit->text();
+  }
+  if (const auto* line = qobject_cast<const StatusLine*>(widget)) {
+    return line->text();
   }
   return widget->windowTitle();
 }
@@ -136,6 +141,7 @@ QJsonObject describe(const QWidget* widget, int parentId) {
       {QStringLiteral("text"), shownText(widget)},
       {QStringLiteral("enabled"), widget->isEnabled()},
       {QStringLiteral("focus"), widget == QApplication::focusWidget()},
+      {QStringLiteral("underlined"), widget->font().underline()},
       {QStringLiteral("rect"), screenRect(widget, widget->rect())},
       {QStringLiteral("hint"), screenSize(widget, widget->sizeHint())},
       {QStringLiteral("minHint"), screenSize(widget, widget->minimumSizeHint())}};

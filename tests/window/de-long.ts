@@ -36,4 +36,15 @@
         <translation>Totband der protokollierten Werte (Änderungsschwelle)</translation>
     </message>
 </context>
+<context>
+    <name>zu::preview::PreviewDialog</name>
+    <message>
+        <source>Only with changes</source>
+        <translation>Nur Variablen mit noch nicht gespeicherten Änderungen</translation>
+    </message>
+    <message>
+        <source>Filter (* and ? as wildcards)</source>
+        <translation>Variablen filtern (* und ? als Platzhalter)</translation>
+    </message>
+</context>
 </TS>

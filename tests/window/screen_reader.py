@@ -3,8 +3,8 @@
 
 Finds the application of the given process on the accessibility bus of the
 D-Bus session in $DBUS_SESSION_BUS_ADDRESS and prints, as JSON, each of its
-editors and views (spin buttons, combo boxes, lists, trees, tables): its
-role, its name and the names of the objects that label it. Waits until the
+editors and views (spin buttons, combo boxes, lists, trees, tables) and
+status bars: its role, its name and the names of the objects that label it. Waits until the
 application shows at least one spin button. Needs Debian's python3-pyatspi,
 so it runs with the system's Python.
 """
@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-ROLES = {"spin button", "combo box", "list", "tree", "tree table", "table"}
+ROLES = {"spin button", "combo box", "list", "tree", "tree table", "table", "status bar"}
 
 
 def labels(accessible):

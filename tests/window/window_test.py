@@ -8,8 +8,9 @@ list, switches its data type and back, applies,
 presses OK and checks the saved file; then it does the same with the keyboard,
 Tab reaching every enabled button with a change pending, the wheel passing
 over an editor without the focus, the data type stepped through other types
-and back with the arrow keys keeping the edits; and it reads the editors'
-names through the accessibility bridge as a screen reader does.
+and back with the arrow keys keeping the edits; it reads the editors'
+names through the accessibility bridge as a screen reader does; and a refused
+save's long message stays inside the window, which keeps its size.
 Each run is repeated in the ways hosts show the dialog (styles, scale factor 2,
 right to left, a long German translation), and every shown page is checked for
 clipped captions and editors. Widgets are found through the preview's opt-in
@@ -496,6 +497,7 @@ class Run:
                 and self.numeric_page("0.25000", "7.00 %")(s) and s))
             self.check_not_clipped(preview, snapshot, "the edited numeric page")
             preview.screenshot("log-events-off")
+            self.marks_against_defaults(preview)
 
             before = variables.stat().st_mtime_ns, variables.read_bytes()
             preview.press("Apply")
@@ -512,6 +514,25 @@ class Run:
             self.check_saved(preview, variables, edited)
         finally:
             preview.stop()
+
+    def marks_against_defaults(self, preview):
+        """The toggle underlines the captions of the settings unlike a new page's, the edited
+        resolution's among them, and takes every mark off again."""
+        def underlined(s):
+            return [w for w in s.find("QLabel", under=s.page()) + s.find("QCheckBox", under=s.page())
+                    + s.find("QGroupBox", under=s.page()) if w["underlined"]]
+        _, toggle = preview.wait_widget("the toggle of the marks", lambda s: s.named("markDefaults"))
+        preview.click(toggle["clickRect"])
+        snapshot = preview.wait_for("the settings unlike their defaults marked", lambda s: (
+            s.named("markDefaults")["checked"] and underlined(s) and s))
+        marked = [plain(w["text"]) for w in underlined(snapshot)]
+        preview.check(plain(self.text("resolution")) in marked,
+                      f"the edited resolution's caption is not marked: {marked}")
+        self.check_not_clipped(preview, snapshot, "the page with its marks against the defaults")
+        preview.screenshot("marked-defaults")
+        preview.click(toggle["clickRect"])
+        preview.wait_for("the marks gone", lambda s: (
+            not s.named("markDefaults")["checked"] and not underlined(s)))
 
     def keyboard_session(self, variables):
         preview = Preview(self, "keyboard", ["--variables", str(variables)])
@@ -577,6 +598,70 @@ class Run:
                 "Logging:ValueRes": 0.26, "Logging:Deadband": 0.09})
         finally:
             preview.stop()
+
+    def long_message_session(self, variables):
+        """A refused Apply on a file deep in folders of long names: the status line names the
+        whole path and the reason inside the window, which keeps its place and size, with its
+        buttons on the screen, as after the save that follows; a screen reader finds the
+        message on a status bar."""
+        folder = self.dir / "long-message"
+        while len(str(folder)) < 200:
+            folder = folder / "Archiv der Protokollierung"
+        folder.mkdir(parents=True, exist_ok=True)
+        deep = folder / "variables.json"
+        shutil.copyfile(self.sample, deep)
+        preview = Preview(self, "long-message", ["--variables", str(deep)],
+                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        try:
+            opened = preview.open()
+            place = opened.widgets[0]["rect"]
+            preview.filter_and_select("tank.l", NUMERIC, self.numeric_page("0.10000", "5.00 %"))
+            _, events = preview.wait_widget(
+                "Log Alarms && Events", lambda s: s.page_one("QCheckBox", self.text("events")))
+            preview.click(events["clickRect"])
+            preview.wait_for("Log Alarms && Events ticked off", lambda s: not s.page_one(
+                "QCheckBox", self.text("events"))["checked"])
+            # Someone else's save meanwhile: one more byte, and the file is newer.
+            deep.write_bytes(deep.read_bytes() + b"\n")
+            preview.press("Apply")
+            snapshot, status = preview.wait_widget("the refusal in the status line", lambda s: (
+                (w := s.named("status")) and "changed since the preview read it" in w["text"] and w))
+            preview.screenshot("refused")
+            self.check_fits(preview, snapshot, place, "after the refused Apply")
+            preview.check(str(deep) in status["text"], f"the status does not name {deep}")
+            self.check_status_heard(preview, status["text"])
+
+            preview.press("Apply")
+            snapshot = preview.wait_for("the save in the status line", lambda s: (
+                s.named("status")["text"].startswith("Saved to") and s))
+            preview.screenshot("saved")
+            self.check_fits(preview, snapshot, place, "after the save")
+            preview.press("OK")
+            preview.finish()
+        finally:
+            preview.stop()
+
+    def check_fits(self, preview, snapshot, place, when):
+        """The window where and as large as it opened, its buttons and status line inside it."""
+        preview.check(snapshot.widgets[0]["rect"] == place,
+                      f"the window moved or changed size {when}: {snapshot.widgets[0]['rect']}, "
+                      f"opened at {place}")
+        preview.check_window_geometry(snapshot)
+        box = snapshot.one("QDialogButtonBox")
+        for widget in snapshot.find("QPushButton", under=box) + [snapshot.named("status")]:
+            preview.check(inside(widget["rect"], place),
+                          f"{widget['class']} {widget['text']!r} at {widget['rect']} leaves "
+                          f"the window at {place} {when}")
+
+    def check_status_heard(self, preview, text):
+        done = subprocess.run([SYSTEM_PYTHON, str(SCREEN_READER), "--pid",
+                               str(preview.process.pid), "--timeout", str(TIMEOUT)],
+                              capture_output=True, text=True)
+        preview.check(done.returncode == 0, f"the screen reader's view: {done.stderr}")
+        (preview.dir / "screen-reader.json").write_text(done.stdout)
+        bars = [e["name"] for e in json.loads(done.stdout) if e["role"] == "status bar"]
+        preview.check(bars == [text], f"the screen reader finds the status bars {bars}, "
+                                      f"not one that says {text!r}")
 
     @staticmethod
     def question(preview):
@@ -742,6 +827,7 @@ class Run:
         if self.texts is ENGLISH:
             self.cancel_session(variables)
         self.screen_reader_session(variables)
+        self.long_message_session(variables)
 
 
 def main():

@@ -1,6 +1,7 @@
 #include "tests/preview/app/DialogFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
 #include <QPushButton>
@@ -58,6 +59,14 @@ void DialogFixture::press(PreviewDialog& dialog, QDialogButtonBox::StandardButto
 }
 
 void DialogFixture::settle() { QCoreApplication::processEvents(); }
+
+void DialogFixture::chooseType(PreviewDialog& dialog, const QString& type) {
+  auto* selector = dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
+  const int index = selector->findText(type);
+  ASSERT_GE(index, 0) << type.toStdString();
+  selector->setCurrentIndex(index);
+  emit selector->activated(index);
+}
 
 QString DialogFixture::listed(PreviewDialog& dialog, int row) {
   const QAbstractItemModel* list =

@@ -40,6 +40,8 @@ class DialogFixture : public ::testing::Test {
   static void press(preview::PreviewDialog& dialog, QDialogButtonBox::StandardButton which);
   // Delivers what the widgets' changes posted, as the event loop does between clicks.
   static void settle();
+  // Chooses the data type of that name, as a choice from the selector's list does.
+  static void chooseType(preview::PreviewDialog& dialog, const QString& type);
   // The name the variable list shows in that row.
   static QString listed(preview::PreviewDialog& dialog, int row);
 

@@ -69,15 +69,6 @@ class PreviewDialogTest : public DialogFixture {
     return nullptr;
   }
 
-  // As a choice from the selector's list does.
-  static void chooseType(PreviewDialog& dialog, const QString& type) {
-    auto* selector = dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
-    const int index = selector->findText(type);
-    ASSERT_GE(index, 0) << type.toStdString();
-    selector->setCurrentIndex(index);
-    emit selector->activated(index);
-  }
-
   static void selectVariable(PreviewDialog& dialog, const QString& name) {
     for (int index = 0; index < dialog.variableCount(); ++index) {
       if (dialog.variableName(index) == name) {

@@ -341,6 +341,7 @@ TEST_P(TabToButtonsTest, TabVisitsTheEnabledButtonsInScreenOrder) {
   std::vector<QWidget*> expected = onScreen;
   expected.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("variableFilter")));
   expected.push_back(dialog->findChild<QCheckBox*>(QStringLiteral("pendingOnly")));
+  expected.push_back(dialog->findChild<QCheckBox*>(QStringLiteral("markDefaults")));
   expected.push_back(dialog->findChild<QListView*>(QStringLiteral("variables")));
   expected.push_back(dialog->findChild<QComboBox*>(QStringLiteral("dataType")));
 
@@ -589,14 +590,16 @@ TEST_F(UserPathsTest, ChangesAreToldInThePagesTermsAndLeadToTheirEditors) {
 
   dialog->findChild<QListView*>(QStringLiteral("variables"))->setFocus();
   ChangesView& changes = view(*dialog);
-  const QRect place = changes.visualItemRect(section->child(1));
-  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+  // A row may be wider than the view: the click lands on the part in sight.
+  const auto inSight = [&changes](const QTreeWidgetItem* row) {
+    return changes.visualItemRect(row).intersected(changes.viewport()->rect()).center();
+  };
+  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier, inSight(section->child(1)));
   EXPECT_EQ(focused(), deadband);
 
   // From another variable's page, the row brings its page back first.
   selectVariable(*dialog, "Batch.Comment");
-  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier,
-                    changes.visualItemRect(section->child(0)).center());
+  QTest::mouseClick(changes.viewport(), Qt::LeftButton, Qt::NoModifier, inSight(section->child(0)));
   EXPECT_EQ(dialog->windowTitle(), "Properties of Tank.Level");
   EXPECT_EQ(focused(), eventsBox(*dialog));
 }
