@@ -26,7 +26,7 @@ class Variables : public zu::preview::VariableList {
   explicit Variables(QStringList names) : names(std::move(names)), marks(this->names.size()) {}
 
   int count() const override { return static_cast<int>(names.size()); }
-  const QString& name(int index) const override { return names[index]; }
+  QString name(int index) const override { return names[index]; }
   bool isPending(int index) const override { return marks[static_cast<std::size_t>(index)]; }
 
   void setPending(VariableListModel& model, int index, bool pending) {
