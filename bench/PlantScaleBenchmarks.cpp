@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 
-#include "bench/ChildRun.h"
 #include "bench/FirstPaint.h"
 #include "bench/Measure.h"
 #include "bench/Plant.h"
@@ -23,17 +22,19 @@
 #include "preview/app/PreviewDialog.h"
 #include "preview/file/VariablesFile.h"
 #include "preview/module/PageModule.h"
+#include "tests/process/PeakRun.h"
 
 namespace {
 
-using zu::bench::ChildRun;
 using zu::bench::fail;
 using zu::bench::Plant;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::VariablesDocument;
+using zu::testing::PeakRun;
 
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kKiBPerMiB = 1024.0;
 
 // The last applies to a copy of the file in its own place, as --apply
 // without --output does.
@@ -62,17 +63,21 @@ void prepareOutput(std::int64_t mode, const QString& input, const QString& outpu
   }
 }
 
+// A headless run of the preview: a million variables take minutes.
+PeakRun headlessRun(const QStringList& arguments) {
+  constexpr int kMilliseconds = 30 * 60 * 1000;
+  return PeakRun::of(LOGGING_PREVIEW_PATH, arguments, QProcessEnvironment(), kMilliseconds);
+}
+
 // The same run over a file of one variable: what starting the program, Qt,
 // the module and a page cost in time and memory, whatever the file.
-const ChildRun& baseRun(std::int64_t mode, const QString& output) {
-  static std::map<std::int64_t, ChildRun> runs;
+const PeakRun& baseRun(std::int64_t mode, const QString& output) {
+  static std::map<std::int64_t, PeakRun> runs;
   auto found = runs.find(mode);
   if (found == runs.end()) {
     const QString input = Plant::file(1);
     prepareOutput(mode, input, output);
-    found = runs.emplace(mode,
-                         ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output)))
-                .first;
+    found = runs.emplace(mode, headlessRun(headlessArguments(mode, input, output))).first;
   }
   return found->second;
 }
@@ -83,29 +88,30 @@ void BM_PreviewHeadless(benchmark::State& state) {
   const QString input = Plant::file(variables);
   const QTemporaryDir dir;
   const QString output = dir.filePath(QStringLiteral("out.json"));
-  const ChildRun& base = baseRun(mode, output);
+  const PeakRun& base = baseRun(mode, output);
   double seconds = 0.0;
   double peak = 0.0;
   for (auto _ : state) {
     prepareOutput(mode, input, output);
-    const ChildRun run = ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output));
+    const PeakRun run = headlessRun(headlessArguments(mode, input, output));
     if (run.exitStatus != 0) {
       fail(state, "the preview ended with status " + std::to_string(run.exitStatus));
       return;
     }
     state.SetIterationTime(run.seconds);
     seconds += run.seconds;
-    peak = std::max(peak, run.peakMiB);
+    peak = std::max(peak, run.peakKiB / kKiBPerMiB);
   }
   const auto runs = static_cast<double>(state.iterations());
   const auto count = static_cast<double>(variables);
   const double fileMiB = static_cast<double>(QFileInfo(input).size()) / kMiB;
+  const double baseMiB = base.peakKiB / kKiBPerMiB;
   state.counters["per_variable"] = seconds / runs / count;
   state.counters["net_per_variable"] = (seconds / runs - base.seconds) / count;
   state.counters["peak_MiB"] = peak;
-  state.counters["base_MiB"] = base.peakMiB;
+  state.counters["base_MiB"] = baseMiB;
   state.counters["file_MiB"] = fileMiB;
-  state.counters["net_peak_per_file"] = (peak - base.peakMiB) / fileMiB;
+  state.counters["net_peak_per_file"] = (peak - baseMiB) / fileMiB;
   state.SetLabel(kModes[mode]);
 }
 
