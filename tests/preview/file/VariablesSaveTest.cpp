@@ -418,7 +418,9 @@ TEST_F(CheckBeforeCommitTest, BytesThatReadBackAsMeantAreCommitted) {
 }
 
 // A save that makes the file grow past the limit a read takes would leave a
-// file the preview cannot read again.
+// file the preview cannot read again. At the real limit: a file of a
+// gibibyte, and several of memory, so CTest runs these apart (LARGE in
+// CMakeLists.txt); FileAccessTest holds the same edge at a small limit.
 struct GrowthCase {
   const char* label;
   qint64 pastTheLimit;  // bytes the saved text would hold beyond the limit
