@@ -165,6 +165,47 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// A name and a text typed into the filter, which lists the name or not.
+struct FoldCase {
+  const char* label;
+  const char* name;
+  const char* typed;
+  bool listed;
+};
+
+void PrintTo(const FoldCase& fold, std::ostream* out) { *out << fold.label; }
+
+class CaseFoldTest : public ::testing::TestWithParam<FoldCase> {};
+
+// Every capital is folded, those at either end of the alphabet and beyond
+// ASCII too, in a name of ASCII alone as in one with other letters; the
+// characters beside the capitals are not.
+TEST_P(CaseFoldTest, FilterListsTheNameWhateverTheCaseOfEither) {
+  const std::vector<VariableRecord> one{
+      {QString::fromUtf8(GetParam().name), QStringLiteral("Float64"), {}, {}}};
+  VariableListModel variables(one);
+  VariableFilter filter(variables);
+  filter.setPattern(QString::fromUtf8(GetParam().typed));
+  EXPECT_EQ(filter.rowCount(), GetParam().listed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, CaseFoldTest,
+    ::testing::Values(FoldCase{"AsciiCapitals", "Tag.ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "abcdefghijklmnopqrstuvwxyz", true},
+                      FoldCase{"AsciiSmallLettersForCapitalsTyped",
+                               "Tag.abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               true},
+                      FoldCase{"ZAlone", "Zone.Z", "zone.z", true},
+                      FoldCase{"AtSignBeforeA", "Tag@1", "tag`1", false},
+                      FoldCase{"BracketAfterZ", "Tag[1", "tag{1", false},
+                      FoldCase{"Latin1Capitals", "Tag.ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ",
+                               "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", true},
+                      FoldCase{"OWithUmlaut", "Ölstand", "ölstand", true},
+                      FoldCase{"OWithUmlautTyped", "Kessel.ölstand", "ÖLSTAND", true},
+                      FoldCase{"TimesSignAmongTheCapitals", "Tag.×", "tag.÷", false}),
+    [](const ::testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.label); });
+
 // The signals a view acts on, counted.
 struct Told {
   explicit Told(const VariableFilter& list)
