@@ -25,7 +25,7 @@ class GroupedProcess : public QProcess {
   GroupedProcess& operator=(const GroupedProcess&) = delete;
 
   // Waits up to milliseconds for the program to end, then ends its group;
-  // false when the time ran out first.
+  // false when the time ran out first, or the program never started.
   bool finish(int milliseconds = kTimeoutMilliseconds);
   // Kills every process of the group and returns once none is left.
   void endGroup();

@@ -90,4 +90,11 @@ TEST(GroupedProcessTest, ExecuteGivesTheExitCodeOrMinusOneWhenTimedOut) {
   EXPECT_EQ(GroupedProcess::execute("/bin/sh", {"-c", "sleep 300"}, 100), -1);
 }
 
+TEST(GroupedProcessTest, ProgramThatCannotStartHasNotFinished) {
+  GroupedProcess process;
+  process.start(QStringLiteral("/nonexistent/program"), QStringList());
+  EXPECT_FALSE(process.finish());
+  EXPECT_EQ(GroupedProcess::execute(QStringLiteral("/nonexistent/program"), QStringList()), -2);
+}
+
 }  // namespace
