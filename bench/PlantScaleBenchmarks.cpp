@@ -140,6 +140,52 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Beside the preview, what other programs take over the same file: jq
+// setting one property in every variable (its whole parse and print), and cp
+// followed by sync (moving the bytes to the disk and no more).
+const char* const kPeers[] = {"jq", "cp and sync"};
+
+void BM_PlantFilePeers(benchmark::State& state) {
+  const std::int64_t peer = state.range(0);
+  const std::int64_t variables = state.range(1);
+  const QString input = Plant::file(variables);
+  const QTemporaryDir dir;
+  const QString output = dir.filePath(QStringLiteral("out.json"));
+  const QString script =
+      peer == 0 ? QStringLiteral(
+                      R"(jq '.variables[].properties["Logging:LogEvents"] = false' "$0" > "$1")")
+                : QStringLiteral(R"(cp "$0" "$1" && sync)");
+  double seconds = 0.0;
+  for (auto _ : state) {
+    QFile::remove(output);
+    const PeakRun run = PeakRun::of(QStringLiteral("/bin/sh"), {"-c", script, input, output});
+    if (run.exitStatus != 0) {
+      fail(state,
+           std::string(kPeers[peer]) + " ended with status " + std::to_string(run.exitStatus));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds += run.seconds;
+  }
+  state.counters["per_variable"] =
+      seconds / static_cast<double>(state.iterations()) / static_cast<double>(variables);
+  state.SetLabel(kPeers[peer]);
+}
+
+void peerArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"peer", "variables"});
+  for (std::int64_t peer = 0; peer < 2; ++peer) {
+    for (const std::int64_t size : Plant::sizes()) {
+      benchmark->Args({peer, size});
+    }
+  }
+}
+BENCHMARK(BM_PlantFilePeers)
+    ->Apply(peerArgs)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The plant's file copied into a folder of its own and read as the program
 // reads it: the session saves it in place, as the dialog a user opens on it.
 std::unique_ptr<VariablesSession> sessionOnCopy(const PageModule& module, std::int64_t variables,
