@@ -151,6 +151,7 @@ bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
     refuseLinkedFile(old);
   }
   const Descriptor file{createTemporary()};
+  reach(Moment::TemporaryMade);
   if (exists) {
     keepOwnerAndMode(file.handle, old);
     keepAttributes(file.handle);
@@ -260,7 +261,11 @@ void FileReplacement::writeAll(int handle, const QByteArray& bytes) const {
 }
 
 bool FileReplacement::putInPlace(const FileState& expected) {
-  return expected.exists ? exchange(expected) : renameAsNew();
+  if (!expected.exists) {
+    return renameAsNew();
+  }
+  reach(Moment::Checked);
+  return exchange(expected);
 }
 
 // The new file and the old one change places in one step; then the old one,
@@ -277,6 +282,7 @@ bool FileReplacement::exchange(const FileState& expected) {
     }
     failFromSystem();
   }
+  reach(Moment::Exchanged);
   if (FileState::at(folder, temporary.constData()).sameContent(expected)) {
     removeTemporary();
     return true;
@@ -330,6 +336,12 @@ void FileReplacement::removeTemporary() {
   if (!temporary.isEmpty()) {
     ::unlinkat(folder, temporary.constData(), 0);
     temporary.clear();
+  }
+}
+
+void FileReplacement::reach(Moment moment) const {
+  if (const std::function<void()>& hook = hooks[static_cast<int>(moment)]) {
+    hook();
   }
 }
 

@@ -46,6 +46,15 @@ class FileReplacement {
   // The new file, after a commit.
   const FileState& written() const { return result; }
 
+  // Moments of a commit at which a test may act, as another user or a kill
+  // would: the temporary just made, before a byte is in it; the file just
+  // looked at for the last time before the exchange; the new file just
+  // exchanged with the old one, before the old one is looked at.
+  enum class Moment { TemporaryMade, Checked, Exchanged };
+  void setAt(Moment moment, std::function<void()> hook) {
+    hooks[static_cast<int>(moment)] = std::move(hook);
+  }
+
  private:
   void resolve();
   void removeLeftovers();
@@ -59,6 +68,7 @@ class FileReplacement {
   bool renameOver(const FileState& expected);
   bool renameAsNew();
   void removeTemporary();
+  void reach(Moment moment) const;
   [[noreturn]] void fail(const QString& reason) const;
   [[noreturn]] void failFromSystem() const;
 
@@ -70,6 +80,7 @@ class FileReplacement {
   std::unique_ptr<FileLock> lock;
   QByteArray temporary;
   FileState result;
+  std::function<void()> hooks[3];
 };
 
 }  // namespace zu::preview
