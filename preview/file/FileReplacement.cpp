@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "preview/file/BesideNames.h"
 #include "preview/file/FileAccess.h"
 #include "preview/file/FileName.h"
+#include "preview/file/PreviewError.h"
 #include "preview/file/ValueText.h"
 
 namespace zu::preview {
@@ -163,7 +165,7 @@ bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
   if (beforeRename) {
     beforeRename();
   }
-  if (!putInPlace(expected)) {
+  if (!putInPlace(expected, bytes)) {
     return false;
   }
   if (::fsync(folder) != 0) {
@@ -260,18 +262,18 @@ void FileReplacement::writeAll(int handle, const QByteArray& bytes) const {
   }
 }
 
-bool FileReplacement::putInPlace(const FileState& expected) {
+bool FileReplacement::putInPlace(const FileState& expected, const QByteArray& bytes) {
   if (!expected.exists) {
     return renameAsNew();
   }
   reach(Moment::Checked);
-  return exchange(expected);
+  return exchange(expected, bytes);
 }
 
 // The new file and the old one change places in one step; then the old one,
-// under the temporary's name now, is looked at: changed since it was checked,
-// it goes back, and the new one is dropped.
-bool FileReplacement::exchange(const FileState& expected) {
+// under the temporary's name now, is looked at: unchanged since it was
+// checked, it is removed; changed, it goes back.
+bool FileReplacement::exchange(const FileState& expected, const QByteArray& bytes) {
   if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     if (errno == EINVAL || errno == ENOSYS) {
       return renameOver(expected);
@@ -287,15 +289,34 @@ bool FileReplacement::exchange(const FileState& expected) {
     removeTemporary();
     return true;
   }
-  if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
-    const QString theirs = FileName::decode(folderPath + '/' + temporary);
-    temporary.clear();
+  undo(std::exchange(temporary, QByteArray()), bytes);
+  return false;
+}
+
+// The version changed meanwhile goes back. What comes out is the preview's
+// own new file, unless someone put another in its place or wrote in it
+// between the exchanges: then that one stays where it came out, and the save
+// says where.
+void FileReplacement::undo(const QByteArray& former, const QByteArray& bytes) {
+  if (::renameat2(folder, former.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     fail(QStringLiteral("changed while it was being replaced, and that version could not be put "
                         "back: it is %1 (%2)")
-             .arg(theirs, FileAccess::systemReason()));
+             .arg(shownBeside(former), FileAccess::systemReason()));
   }
-  removeTemporary();
-  return false;
+  if (!holdsOnly(former, bytes)) {
+    fail(QStringLiteral("changed twice while it was being replaced; nothing written: the first "
+                        "change is back in its place, and the second kept at %1")
+             .arg(shownBeside(former)));
+  }
+  ::unlinkat(folder, former.constData(), 0);
+}
+
+bool FileReplacement::holdsOnly(const QByteArray& entry, const QByteArray& bytes) const {
+  try {
+    return FileAccess::holdsExactly(shownBeside(entry), bytes);
+  } catch (const PreviewError&) {
+    return false;  // what cannot be read is not known to be the preview's
+  }
 }
 
 // Where the file system cannot exchange two names: checked just before the
@@ -337,6 +358,10 @@ void FileReplacement::removeTemporary() {
     ::unlinkat(folder, temporary.constData(), 0);
     temporary.clear();
   }
+}
+
+QString FileReplacement::shownBeside(const QByteArray& entry) const {
+  return FileName::decode(folderPath + '/' + entry);
 }
 
 void FileReplacement::reach(Moment moment) const {

@@ -22,7 +22,9 @@ namespace zu::preview {
 //   (BesideNames), with the old one's owner, group, mode and extended
 //   attributes (its ACL among them), synced, and exchanged with the old one
 //   in one step; had the old one changed since it was checked, the exchange
-//   is undone and nothing is written; after the rename the folder is synced,
+//   is undone and nothing is written, and the file that the undo moves out is
+//   removed only where it holds the new bytes and nothing else: another's
+//   edit made between the exchanges is kept; after the rename the folder is synced,
 //   so that a power cut cannot bring the old file back;
 // - a file of more than one name (hard links) is refused: a new file in its
 //   place would leave the other names on the old one;
@@ -63,11 +65,14 @@ class FileReplacement {
   void keepOwnerAndMode(int handle, const struct stat& old) const;
   void keepAttributes(int handle) const;
   void writeAll(int handle, const QByteArray& bytes) const;
-  bool putInPlace(const FileState& expected);
-  bool exchange(const FileState& expected);
+  bool putInPlace(const FileState& expected, const QByteArray& bytes);
+  bool exchange(const FileState& expected, const QByteArray& bytes);
+  void undo(const QByteArray& former, const QByteArray& bytes);
+  bool holdsOnly(const QByteArray& entry, const QByteArray& bytes) const;
   bool renameOver(const FileState& expected);
   bool renameAsNew();
   void removeTemporary();
+  QString shownBeside(const QByteArray& entry) const;
   void reach(Moment moment) const;
   [[noreturn]] void fail(const QString& reason) const;
   [[noreturn]] void failFromSystem() const;

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -23,9 +25,11 @@
 #include "preview/file/BesideNames.h"
 #include "preview/file/FileAccess.h"
 #include "preview/file/FileName.h"
+#include "preview/file/FileReplacement.h"
 #include "preview/file/OutputFile.h"
 #include "preview/file/PreviewError.h"
 #include "preview/file/VariablesFile.h"
+#include "tests/preview/support/ChildRun.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
 
@@ -35,13 +39,17 @@ using ::testing::HasSubstr;
 using zu::preview::BesideNames;
 using zu::preview::FileAccess;
 using zu::preview::FileName;
+using zu::preview::FileReplacement;
 using zu::preview::FileState;
 using zu::preview::OutputFile;
 using zu::preview::PreviewError;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::ChildEnd;
 using zu::testing::editedDocument;
 using zu::testing::HeldLock;
+using zu::testing::kNobody;
+using zu::testing::runInChild;
 using zu::testing::statusOf;
 using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
@@ -562,5 +570,69 @@ INSTANTIATE_TEST_SUITE_P(Spellings, FolderAsTheOutputTest, ::testing::Values("",
                                   : spelling == "/." ? std::string("Dot")
                                                      : std::string("TwoSlashes");
                          });
+
+// The entries of the fixture's folder other than the file and its lock.
+QList<QByteArray> besideTheFile(const VariablesFixture& file) {
+  QList<QByteArray> names = entriesOf(file.folder());
+  names.removeAll("variables.json");
+  names.removeAll("variables.json.lock");
+  return names;
+}
+
+QByteArray savedText(const VariablesFixture& file) {
+  return VariablesFile::toJson(editedDocument(file));
+}
+
+// What someone else does to the file the save has just put in place, while
+// the save is about to put back the version that changed before; gives what
+// they leave.
+struct SecondEditCase {
+  const char* label;
+  std::function<QByteArray(const VariablesFixture&)> edit;
+};
+
+void PrintTo(const SecondEditCase& edit, std::ostream* out) { *out << edit.label; }
+
+class SecondEditDuringTheUndoTest : public ::testing::TestWithParam<SecondEditCase> {};
+
+TEST_P(SecondEditDuringTheUndoTest, NeitherEditIsLostAndTheSecondIsNamed) {
+  VariablesFixture file;
+  const QByteArray first = theirVersion(file);
+  QByteArray second;
+  FileReplacement replacement(file.path());
+  replacement.setAt(FileReplacement::Moment::Checked,
+                    [&] { writeBytes(QFile::encodeName(file.path()), first); });
+  replacement.setAt(FileReplacement::Moment::Exchanged, [&] { second = GetParam().edit(file); });
+  try {
+    replacement.commit(savedText(file), replacement.current());
+    ADD_FAILURE() << "the undo told nothing of the second edit";
+  } catch (const PreviewError& failure) {
+    const QList<QByteArray> kept = besideTheFile(file);
+    ASSERT_EQ(kept.size(), 1) << failure.what();
+    EXPECT_THAT(failure.what(), HasSubstr((file.folder() + '/' + kept[0]).toStdString()));
+    EXPECT_EQ(bytesOf(QFile::encodeName(file.folder()) + '/' + kept[0]), second);
+  }
+  EXPECT_EQ(file.current(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SecondEditDuringTheUndoTest,
+    ::testing::Values(SecondEditCase{"ReplacedByRename",
+                                     [](const VariablesFixture& file) {
+                                       const QByteArray other =
+                                           QFile::encodeName(file.folder() + "/theirs.json");
+                                       writeBytes(other, "second edit\n");
+                                       ::rename(other.constData(),
+                                                QFile::encodeName(file.path()).constData());
+                                       return QByteArray("second edit\n");
+                                     }},
+                      SecondEditCase{"WrittenInPlace",
+                                     [](const VariablesFixture& file) {
+                                       writeBytes(QFile::encodeName(file.path()), "second edit\n");
+                                       return QByteArray("second edit\n");
+                                     }}),
+    [](const ::testing::TestParamInfo<SecondEditCase>& info) {
+      return std::string(info.param.label);
+    });
 
 }  // namespace
