@@ -71,10 +71,10 @@ FileReplacement::FileReplacement(const QString& path) : shown(path) {
       fail(QStringLiteral("not a regular file"));
     }
     const QByteArray lockName = BesideNames::lock(name);
-    lock = std::make_unique<FileLock>(folder, lockName, shown,
-                                      FileName::decode(folderPath + '/' + lockName));
+    lock = std::make_unique<FileLock>(folder, lockName, shown, shownBeside(lockName));
     removeLeftovers();
   } catch (...) {
+    lock.reset();
     ::close(folder);
     throw;
   }
@@ -120,22 +120,36 @@ void FileReplacement::resolve() {
   }
 }
 
-// Under the lock no other run writes a temporary of this file: any there is
-// left by a run that ended before it renamed or removed it.
+// Under the lock no other run writes beside this file: a temporary there was
+// left by a run that ended before it renamed or removed it, and holds only
+// that run's new text; a swapped version holds what was the file, or another
+// user's edit, and is kept, and the save refused until it is moved away.
 void FileReplacement::removeLeftovers() {
   DIR* entries = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
   if (entries == nullptr) {
     return;
   }
+  QByteArray kept;
   while (const dirent* entry = ::readdir(entries)) {
+    const QByteArray entryName(entry->d_name);
+    const bool temporaryName = BesideNames::isTemporary(entryName, name);
     struct stat status {};
-    if (BesideNames::isTemporary(QByteArray(entry->d_name), name) &&
+    if ((temporaryName || BesideNames::isSwapped(entryName, name)) &&
         ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode)) {
-      ::unlinkat(folder, entry->d_name, 0);
+      if (temporaryName) {
+        ::unlinkat(folder, entry->d_name, 0);
+      } else if (kept.isEmpty()) {
+        kept = entryName;
+      }
     }
   }
   ::closedir(entries);
+  if (!kept.isEmpty()) {
+    fail(QStringLiteral("%1 holds a version of it that a save cut short swapped out; it is kept, "
+                        "and nothing written until it is moved away")
+             .arg(shownBeside(kept)));
+  }
 }
 
 FileState FileReplacement::current() const { return FileState::at(folder, name.constData()); }
@@ -189,7 +203,8 @@ void FileReplacement::refuseLinkedFile(const struct stat& old) const {
 
 int FileReplacement::createTemporary() {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary = BesideNames::temporary(name, QRandomGenerator::global()->generate());
+    tag = QRandomGenerator::global()->generate();
+    temporary = BesideNames::temporary(name, tag);
     const int handle = ::openat(folder, temporary.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (handle >= 0) {
@@ -271,9 +286,12 @@ bool FileReplacement::putInPlace(const FileState& expected, const QByteArray& by
 }
 
 // The new file and the old one change places in one step; then the old one,
-// under the temporary's name now, is looked at: unchanged since it was
-// checked, it is removed; changed, it goes back.
+// under the swapped name now, is looked at: unchanged since it was checked,
+// it is removed; changed, it goes back.
 bool FileReplacement::exchange(const FileState& expected, const QByteArray& bytes) {
+  if (!takeSwappedName()) {
+    return renameOver(expected);
+  }
   if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     if (errno == EINVAL || errno == ENOSYS) {
       return renameOver(expected);
@@ -284,19 +302,37 @@ bool FileReplacement::exchange(const FileState& expected, const QByteArray& byte
     }
     failFromSystem();
   }
+  // No longer the preview's own to remove unseen.
+  const QByteArray former = std::exchange(temporary, QByteArray());
   reach(Moment::Exchanged);
-  if (FileState::at(folder, temporary.constData()).sameContent(expected)) {
-    removeTemporary();
+  if (FileState::at(folder, former.constData()).sameContent(expected)) {
+    ::unlinkat(folder, former.constData(), 0);
     return true;
   }
-  undo(std::exchange(temporary, QByteArray()), bytes);
+  undo(former, bytes);
   return false;
+}
+
+// The new file takes the name its old one will have, before they change
+// places, so that a run killed after the exchange leaves that version under a
+// name the next run keeps. False where the file system has no such rename.
+bool FileReplacement::takeSwappedName() {
+  const QByteArray swapped = BesideNames::swapped(name, tag);
+  if (::renameat2(folder, temporary.constData(), folder, swapped.constData(), RENAME_NOREPLACE) !=
+      0) {
+    if (errno == EINVAL || errno == ENOSYS) {
+      return false;
+    }
+    failFromSystem();
+  }
+  temporary = swapped;
+  return true;
 }
 
 // The version changed meanwhile goes back. What comes out is the preview's
 // own new file, unless someone put another in its place or wrote in it
-// between the exchanges: then that one stays where it came out, and the save
-// says where.
+// between the exchanges: then that one stays under the swapped name, and the
+// save says where.
 void FileReplacement::undo(const QByteArray& former, const QByteArray& bytes) {
   if (::renameat2(folder, former.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     fail(QStringLiteral("changed while it was being replaced, and that version could not be put "

@@ -28,7 +28,9 @@ namespace zu::preview {
 //   so that a power cut cannot bring the old file back;
 // - a file of more than one name (hard links) is refused: a new file in its
 //   place would leave the other names on the old one;
-// - temporaries left beside the file by a run that was killed are removed.
+// - temporaries left beside the file by a run that was killed are removed;
+//   the version of the file that such a run swapped out (BesideNames) is
+//   kept, and the save refused until it is moved away.
 class FileReplacement {
  public:
   // Takes the lock; raises PreviewError where the file cannot be replaced.
@@ -67,6 +69,7 @@ class FileReplacement {
   void writeAll(int handle, const QByteArray& bytes) const;
   bool putInPlace(const FileState& expected, const QByteArray& bytes);
   bool exchange(const FileState& expected, const QByteArray& bytes);
+  bool takeSwappedName();
   void undo(const QByteArray& former, const QByteArray& bytes);
   bool holdsOnly(const QByteArray& entry, const QByteArray& bytes) const;
   bool renameOver(const FileState& expected);
@@ -84,6 +87,7 @@ class FileReplacement {
   int folder = -1;
   std::unique_ptr<FileLock> lock;
   QByteArray temporary;
+  quint32 tag = 0;
   FileState result;
   std::function<void()> hooks[3];
 };

@@ -135,7 +135,8 @@ TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
                       "shots\xe9/new/04-Station.Code.png", "variables.json"}));
 }
 
-// Seen through strace: the new file synced, renamed into place, then its folder
+// Seen through strace: the new file synced, exchanged into place under the
+// name the old one then has, then its folder
 // synced, so that a power cut cannot bring back the old file after "saved".
 TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
   const QString strace = usableStrace();
@@ -162,9 +163,10 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
     return calls.indexOf(QRegularExpression(".*" + pattern + ".*"), from);  // whole lines
   };
   const QString part = "variables\\.json\\.[0-9a-f]{8}\\.part";
+  const QString swapped = "variables\\.json\\.[0-9a-f]{8}\\.swap";
   const int fileSync =
       find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + "/" + part + ">\\)\\s+= 0", 0);
-  const int rename = find("renameat2?\\(.*\"" + part + "\".*\"variables\\.json\".*= 0", 0);
+  const int rename = find("renameat2?\\(.*\"" + swapped + "\".*\"variables\\.json\".*= 0", 0);
   const int folderSync =
       find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + ">\\)\\s+= 0", rename + 1);
   EXPECT_GE(fileSync, 0) << calls.join('\n').toStdString();

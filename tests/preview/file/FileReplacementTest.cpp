@@ -526,6 +526,12 @@ TEST_P(BesideNamesTest, LockAndTemporaryFitTheLimitAndAreTheNamesOwn) {
   EXPECT_TRUE(part.endsWith(".deadbeef.part"));
   EXPECT_TRUE(BesideNames::isTemporary(part, name));
   EXPECT_FALSE(BesideNames::isTemporary(part, sibling));
+  const QByteArray swapped = BesideNames::swapped(name, 0xdeadbeef);
+  EXPECT_LE(swapped.size(), 255);
+  EXPECT_TRUE(swapped.endsWith(".deadbeef.swap"));
+  EXPECT_TRUE(BesideNames::isSwapped(swapped, name));
+  EXPECT_FALSE(BesideNames::isSwapped(swapped, sibling));
+  EXPECT_FALSE(BesideNames::isTemporary(swapped, name)) << "a swapped version taken as a temporary";
   EXPECT_NE(BesideNames::lock(sibling), lock);
   EXPECT_EQ(QString::fromUtf8(name).toUtf8() == name, QString::fromUtf8(lock).toUtf8() == lock)
       << "a UTF-8 name cut inside a character";
@@ -634,5 +640,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SecondEditCase>& info) {
       return std::string(info.param.label);
     });
+
+// Killed between the exchanges, a run leaves the version it swapped out, here
+// another's edit, beside the file: the next run keeps it and says where.
+TEST(FileReplacementTest, VersionSwappedOutByARunKilledBetweenTheExchangesIsKeptAndNamed) {
+  VariablesFixture file;
+  const QByteArray theirs = theirVersion(file);
+  const ChildEnd killed = runInChild([&] {
+    FileReplacement replacement(file.path());
+    replacement.setAt(FileReplacement::Moment::Checked,
+                      [&] { writeBytes(QFile::encodeName(file.path()), theirs); });
+    replacement.setAt(FileReplacement::Moment::Exchanged, [] { ::raise(SIGKILL); });
+    replacement.commit(savedText(file), replacement.current());
+    return QStringLiteral("not killed");
+  });
+  ASSERT_EQ(killed.signal, SIGKILL) << killed.said.toStdString();
+  const QList<QByteArray> left = besideTheFile(file);
+  ASSERT_EQ(left.size(), 1);
+  const QString kept = file.folder() + '/' + QString::fromUtf8(left[0]);
+
+  OutputFile output(file.path());
+  try {
+    output.write(editedDocument(file));
+    ADD_FAILURE() << "saved, and the version swapped out removed";
+  } catch (const PreviewError& failure) {
+    EXPECT_THAT(failure.what(), HasSubstr(kept.toStdString()));
+  }
+  EXPECT_EQ(bytesOf(QFile::encodeName(kept)), theirs);
+}
 
 }  // namespace
