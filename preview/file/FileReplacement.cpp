@@ -182,9 +182,7 @@ bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
   if (!putInPlace(expected, bytes)) {
     return false;
   }
-  if (::fsync(folder) != 0) {
-    fail(QStringLiteral("cannot sync the folder: %1").arg(FileAccess::systemReason()));
-  }
+  syncFolder();
   struct stat status {};
   if (::fstat(file.handle, &status) != 0) {
     failFromSystem();
@@ -329,7 +327,8 @@ bool FileReplacement::takeSwappedName() {
   return true;
 }
 
-// The version changed meanwhile goes back. What comes out is the preview's
+// The version changed meanwhile goes back, durably before the answer is
+// given. What comes out is the preview's
 // own new file, unless someone put another in its place or wrote in it
 // between the exchanges: then that one stays under the swapped name, and the
 // save says where.
@@ -339,6 +338,7 @@ void FileReplacement::undo(const QByteArray& former, const QByteArray& bytes) {
                         "back: it is %1 (%2)")
              .arg(shownBeside(former), FileAccess::systemReason()));
   }
+  syncFolder();
   if (!holdsOnly(former, bytes)) {
     fail(QStringLiteral("changed twice while it was being replaced; nothing written: the first "
                         "change is back in its place, and the second kept at %1")
@@ -393,6 +393,12 @@ void FileReplacement::removeTemporary() {
   if (!temporary.isEmpty()) {
     ::unlinkat(folder, temporary.constData(), 0);
     temporary.clear();
+  }
+}
+
+void FileReplacement::syncFolder() const {
+  if (::fsync(folder) != 0) {
+    fail(QStringLiteral("cannot sync the folder: %1").arg(FileAccess::systemReason()));
   }
 }
 

@@ -24,8 +24,9 @@ namespace zu::preview {
 //   in one step; had the old one changed since it was checked, the exchange
 //   is undone and nothing is written, and the file that the undo moves out is
 //   removed only where it holds the new bytes and nothing else: another's
-//   edit made between the exchanges is kept; after the rename the folder is synced,
-//   so that a power cut cannot bring the old file back;
+//   edit made between the exchanges is kept; after the rename, and after the
+//   undo, the folder is synced, so that a power cut cannot bring back the
+//   old file after "saved", nor the new one after "nothing written";
 // - a file of more than one name (hard links) is refused: a new file in its
 //   place would leave the other names on the old one;
 // - temporaries left beside the file by a run that was killed are removed;
@@ -75,6 +76,7 @@ class FileReplacement {
   bool renameOver(const FileState& expected);
   bool renameAsNew();
   void removeTemporary();
+  void syncFolder() const;
   QString shownBeside(const QByteArray& entry) const;
   void reach(Moment moment) const;
   [[noreturn]] void fail(const QString& reason) const;
