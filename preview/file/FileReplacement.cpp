@@ -275,9 +275,17 @@ void FileReplacement::writeAll(int handle, const QByteArray& bytes) const {
   }
 }
 
+// The file is looked at whole just before it is replaced, its change time
+// too: an edit of the same size whose time was set back (as rsync --inplace
+// -t and cp -p leave one) differs in nothing else. The look after the
+// exchange cannot see the change time, which the exchange itself moves.
 bool FileReplacement::putInPlace(const FileState& expected, const QByteArray& bytes) {
   if (!expected.exists) {
     return renameAsNew();
+  }
+  if (current() != expected) {
+    removeTemporary();
+    return false;
   }
   reach(Moment::Checked);
   return exchange(expected, bytes);

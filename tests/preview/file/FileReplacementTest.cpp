@@ -133,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::utimensat(AT_FDCWD, path.constData(), times, 0);
                                       return std::optional<QByteArray>(bytes);
                                     }},
+                      // As rsync --inplace -t and cp -p leave a file.
+                      MeanwhileCase{"WrittenInPlaceToTheSameSizeWithItsTimeSetBack",
+                                    [](const VariablesFixture& file) {
+                                      const QByteArray path = QFile::encodeName(file.path());
+                                      const struct stat read = statusOf(file.path());
+                                      const QByteArray bytes = theirVersion(file);
+                                      writeBytes(path, bytes);
+                                      const timespec times[2] = {read.st_atim, read.st_mtim};
+                                      ::utimensat(AT_FDCWD, path.constData(), times, 0);
+                                      return std::optional<QByteArray>(bytes);
+                                    }},
                       MeanwhileCase{"ReplacedByRename",
                                     [](const VariablesFixture& file) {
                                       const QByteArray other =
