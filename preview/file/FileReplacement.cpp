@@ -166,13 +166,14 @@ bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
   if (exists) {
     refuseLinkedFile(old);
   }
-  const Descriptor file{createTemporary()};
+  // The owner's alone while the text goes in, where it replaces a file that
+  // others may not read; a new file is made as any is.
+  const Descriptor file{createTemporary(exists ? 0600 : 0666)};
   reach(Moment::TemporaryMade);
-  if (exists) {
-    keepOwnerAndMode(file.handle, old);
-    keepAttributes(file.handle);
-  }
   writeAll(file.handle, bytes);
+  if (exists) {
+    keepWhatItCarried(file.handle, old);
+  }
   if (::fsync(file.handle) != 0) {
     failFromSystem();
   }
@@ -199,12 +200,12 @@ void FileReplacement::refuseLinkedFile(const struct stat& old) const {
   }
 }
 
-int FileReplacement::createTemporary() {
+int FileReplacement::createTemporary(mode_t mode) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     tag = QRandomGenerator::global()->generate();
     temporary = BesideNames::temporary(name, tag);
     const int handle = ::openat(folder, temporary.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (handle >= 0) {
       return handle;
     }
@@ -216,15 +217,25 @@ int FileReplacement::createTemporary() {
   failFromSystem();
 }
 
-// The new file takes the old one's owner, group and mode, the mode last, as a
-// change of owner may clear its set-id bits. Only root may give a file away,
-// but a group of one's own is anyone's to give; what cannot be kept stays the
-// process's own.
-void FileReplacement::keepOwnerAndMode(int handle, const struct stat& old) const {
+// After the text, which nobody but the owner could read meanwhile; and
+// since writing a file clears its set-id bits and its capability, as a change
+// of owner does too, in this order.
+void FileReplacement::keepWhatItCarried(int handle, const struct stat& old) const {
+  keepOwner(handle, old);
+  keepAttributes(handle);
+  keepMode(handle, old);
+}
+
+// Only root may give a file away, but a group of one's own is anyone's to
+// give; what cannot be kept stays the process's own.
+void FileReplacement::keepOwner(int handle, const struct stat& old) const {
   if (::fchown(handle, old.st_uid, old.st_gid) != 0 &&
       ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
     errno = 0;  // not kept, and no fault
   }
+}
+
+void FileReplacement::keepMode(int handle, const struct stat& old) const {
   if (::fchmod(handle, old.st_mode & 07777) != 0) {
     failFromSystem();
   }

@@ -19,14 +19,18 @@ namespace zu::preview {
 // - one replacement of the file at a time: the lock beside it (FileLock) is
 //   held from the check to the rename;
 // - the new file is written beside the old one under a name of its own
-//   (BesideNames), with the old one's owner, group, mode and extended
-//   attributes (its ACL among them), synced, and exchanged with the old one
-//   in one step; had the old one changed since it was checked, the exchange
-//   is undone and nothing is written, and the file that the undo moves out is
-//   removed only where it holds the new bytes and nothing else: another's
-//   edit made between the exchanges is kept; after the rename, and after the
-//   undo, the folder is synced, so that a power cut cannot bring back the
-//   old file after "saved", nor the new one after "nothing written";
+//   (BesideNames), readable by its owner alone until the text is in, then
+//   given the old one's owner, group, extended attributes (its ACL and a
+//   capability among them) and mode, set-id bits included; synced, and
+//   exchanged with the old one in one step;
+// - the old one is looked at whole just before the exchange and again after
+//   it: had it changed since it was checked, the exchange is undone and
+//   nothing is written; the file the undo moves out is removed only where it
+//   holds the new bytes and nothing else, so that an edit made between the
+//   exchanges is kept;
+// - after the rename, and after the undo, the folder is synced, so that a
+//   power cut cannot bring back the old file after "saved", nor the new one
+//   after "nothing written";
 // - a file of more than one name (hard links) is refused: a new file in its
 //   place would leave the other names on the old one;
 // - temporaries left beside the file by a run that was killed are removed;
@@ -64,8 +68,10 @@ class FileReplacement {
   void resolve();
   void removeLeftovers();
   void refuseLinkedFile(const struct stat& old) const;
-  int createTemporary();
-  void keepOwnerAndMode(int handle, const struct stat& old) const;
+  int createTemporary(mode_t mode);
+  void keepWhatItCarried(int handle, const struct stat& old) const;
+  void keepOwner(int handle, const struct stat& old) const;
+  void keepMode(int handle, const struct stat& old) const;
   void keepAttributes(int handle) const;
   void writeAll(int handle, const QByteArray& bytes) const;
   bool putInPlace(const FileState& expected, const QByteArray& bytes);

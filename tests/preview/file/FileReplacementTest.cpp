@@ -680,4 +680,26 @@ TEST(FileReplacementTest, VersionSwappedOutByARunKilledBetweenTheExchangesIsKept
   EXPECT_EQ(bytesOf(QFile::encodeName(kept)), theirs);
 }
 
+// Another user who opens the temporary while the text is written into it
+// reads nothing of a file they may not read.
+TEST(FileReplacementTest, TemporaryIsTheOwnersAloneUntilItsTextIsIn) {
+  VariablesFixture file;
+  ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0640), 0);
+  const mode_t mask = ::umask(022);
+  mode_t whileWritten = 07777;
+  {
+    FileReplacement replacement(file.path());
+    replacement.setAt(FileReplacement::Moment::TemporaryMade, [&] {
+      const QList<QByteArray> made = besideTheFile(file);
+      if (made.size() == 1) {
+        whileWritten = statusOf(file.folder() + '/' + made[0]).st_mode & 07777;
+      }
+    });
+    EXPECT_TRUE(replacement.commit(savedText(file), replacement.current()));
+  }
+  ::umask(mask);
+  EXPECT_EQ(whileWritten, 0600u);
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 0640u);
+}
+
 }  // namespace
