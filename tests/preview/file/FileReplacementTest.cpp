@@ -702,4 +702,74 @@ TEST(FileReplacementTest, TemporaryIsTheOwnersAloneUntilItsTextIsIn) {
   EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 0640u);
 }
 
+bool isRoot() { return ::geteuid() == 0; }
+
+// A folder that anyone may write to, for a run as nobody.
+void openToAll(const VariablesFixture& file) {
+  ASSERT_EQ(::chmod(QFile::encodeName(file.folder()).constData(), 0777), 0);
+}
+
+QString saveInChild(const VariablesFixture& file, std::optional<uid_t> user,
+                    int timeoutMs = 20000) {
+  const VariablesDocument document = editedDocument(file);
+  const ChildEnd run = runInChild(
+      [&] {
+        OutputFile output(file.path());
+        return output.write(document) ? QStringLiteral("saved") : output.changedMessage();
+      },
+      timeoutMs, user);
+  return run.timedOut ? QStringLiteral("timed out") : run.said;
+}
+
+// What another user leaves at the lock's name that no lock file is.
+struct LockNameCase {
+  const char* label;
+  std::function<int(const QByteArray&)> make;
+  const char* said;
+};
+
+void PrintTo(const LockNameCase& lockName, std::ostream* out) { *out << lockName.label; }
+
+class NoRegularFileAtTheLocksNameTest : public ::testing::TestWithParam<LockNameCase> {};
+
+TEST_P(NoRegularFileAtTheLocksNameTest, RefusedAtOnceAndKept) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to make a device and to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  ASSERT_EQ(::chown(QFile::encodeName(file.path()).constData(), kNobody, kNobody), 0);
+  const QString lock = file.path() + ".lock";
+  const QByteArray lockPath = QFile::encodeName(lock);
+  ASSERT_EQ(GetParam().make(lockPath), 0) << std::strerror(errno);
+  const mode_t type = statusOf(lock).st_mode & S_IFMT;
+
+  EXPECT_EQ(saveInChild(file, kNobody, 10000).toStdString(),
+            (file.path() + ": cannot write: cannot make the lock file " + lock + ": " +
+             GetParam().said + " is there, which no lock file is")
+                .toStdString());
+
+  struct stat left {};
+  EXPECT_EQ(::lstat(lockPath.constData(), &left), 0) << "removed";
+  EXPECT_EQ(left.st_mode & S_IFMT, type);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NoRegularFileAtTheLocksNameTest,
+                         ::testing::Values(LockNameCase{"Fifo",
+                                                        [](const QByteArray& path) {
+                                                          return ::mkfifo(path.constData(), 0644);
+                                                        },
+                                                        "a FIFO"},
+                                           LockNameCase{"CharacterDevice",
+                                                        [](const QByteArray& path) {
+                                                          return ::mknod(path.constData(),
+                                                                         S_IFCHR | 0666,
+                                                                         makedev(1, 3));
+                                                        },
+                                                        "a device"}),
+                         [](const ::testing::TestParamInfo<LockNameCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
 }  // namespace
