@@ -65,11 +65,7 @@ QString shownName(const QByteArray& attribute) {
 FileReplacement::FileReplacement(const QString& path) : shown(path) {
   resolve();
   try {
-    struct stat entry {};
-    if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISREG(entry.st_mode)) {
-      fail(QStringLiteral("not a regular file"));
-    }
+    refuseUnwritable();
     const QByteArray lockName = BesideNames::lock(name);
     lock = std::make_unique<FileLock>(folder, lockName, shown, shownBeside(lockName));
     removeLeftovers();
@@ -117,6 +113,22 @@ void FileReplacement::resolve() {
   if (name.isEmpty()) {
     ::close(folder);
     fail(QStringLiteral("not a regular file"));
+  }
+}
+
+// What would be refused only once something is made beside the file is
+// refused first.
+void FileReplacement::refuseUnwritable() const {
+  struct stat entry {};
+  if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(entry.st_mode)) {
+      fail(QStringLiteral("not a regular file"));
+    }
+    // A folder the user may write to lets them put a file of their own in
+    // the place of one they may not write, which editors refuse too.
+    if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0) {
+      failFromSystem();
+    }
   }
 }
 

@@ -15,7 +15,9 @@ namespace zu::preview {
 // One replacement of a regular file by new bytes, made so that nothing is lost
 // between the check and the rename, and nothing of what the file carried:
 // - the file at the end of a link is replaced; a link that leads nowhere or
-//   in a circle is refused, as is an entry that is no regular file;
+//   in a circle is refused, as is an entry that is no regular file, and a
+//   file the user may not write ("Permission denied"), even in a folder
+//   they may write to;
 // - one replacement of the file at a time: the lock beside it (FileLock) is
 //   held from the check to the rename;
 // - the new file is written beside the old one under a name of its own
@@ -66,6 +68,7 @@ class FileReplacement {
 
  private:
   void resolve();
+  void refuseUnwritable() const;
   void removeLeftovers();
   void refuseLinkedFile(const struct stat& old) const;
   int createTemporary(mode_t mode);

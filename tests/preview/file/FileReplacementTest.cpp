@@ -721,6 +721,24 @@ QString saveInChild(const VariablesFixture& file, std::optional<uid_t> user,
   return run.timedOut ? QStringLiteral("timed out") : run.said;
 }
 
+// In a folder anyone may write to, a file its user may not write is not
+// replaced by one of theirs, as editors refuse it.
+TEST(FileReplacementTest, FileTheUserMayNotWriteIsRefusedInAFolderAnyoneMayWrite) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0644), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody).toStdString(),
+            (file.path() + ": cannot write: Permission denied").toStdString());
+
+  EXPECT_EQ(statusOf(file.path()).st_uid, 0u);
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(besideTheFile(file), QList<QByteArray>());
+}
+
 // What another user leaves at the lock's name that no lock file is.
 struct LockNameCase {
   const char* label;
