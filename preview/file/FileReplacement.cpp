@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -129,6 +131,14 @@ void FileReplacement::refuseUnwritable() const {
     if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0) {
       failFromSystem();
     }
+  }
+  // Names can be made in an append-only folder, and never removed but by
+  // root: every try would leave its temporary and its lock file.
+  int flags = 0;
+  if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0) {
+    fail(
+        QStringLiteral("the folder is append-only, so that nothing made in it could be removed; "
+                       "nothing written"));
   }
 }
 

@@ -17,7 +17,8 @@ namespace zu::preview {
 // - the file at the end of a link is replaced; a link that leads nowhere or
 //   in a circle is refused, as is an entry that is no regular file, and a
 //   file the user may not write ("Permission denied"), even in a folder
-//   they may write to;
+//   they may write to; so is an append-only folder, before anything is
+//   made in it that could not be removed;
 // - one replacement of the file at a time: the lock beside it (FileLock) is
 //   held from the check to the rename;
 // - the new file is written beside the old one under a name of its own

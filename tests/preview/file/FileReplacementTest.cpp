@@ -790,4 +790,34 @@ INSTANTIATE_TEST_SUITE_P(Entries, NoRegularFileAtTheLocksNameTest,
                            return std::string(info.param.label);
                          });
 
+// Nothing made in an append-only folder can be removed again, but by root:
+// not the temporary, not the lock file.
+TEST(FileReplacementTest, AppendOnlyFolderIsRefusedBeforeAnythingIsMade) {
+  const QString chattr = QStandardPaths::findExecutable("chattr");
+  if (!isRoot() || chattr.isEmpty()) {
+    GTEST_SKIP() << "needs root and chattr, to make a folder append-only";
+  }
+  VariablesFixture file;
+  const QList<QByteArray> before = entriesOf(file.folder());
+  if (QProcess::execute(chattr, {"+a", file.folder()}) != 0) {
+    GTEST_SKIP() << "this file system has no append-only folders";
+  }
+  struct Restore {
+    QString chattr;
+    QString folder;
+    ~Restore() { QProcess::execute(chattr, {"-a", folder}); }
+  } const restore{chattr, file.folder()};
+  OutputFile output(file.path());
+  try {
+    output.write(editedDocument(file));
+    ADD_FAILURE() << "written in an append-only folder";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message(), file.path() +
+                                     ": cannot write: the folder is append-only, so that "
+                                     "nothing made in it could be removed; nothing written");
+  }
+  EXPECT_EQ(entriesOf(file.folder()), before);
+  EXPECT_EQ(file.current(), file.original());
+}
+
 }  // namespace
