@@ -257,9 +257,22 @@ void FileReplacement::keepOwner(int handle, const struct stat& old) const {
   }
 }
 
+// Set-id bits name the file's owner and group: where those cannot be kept,
+// or the system drops a bit without a word (a set-group-id bit of a group
+// outside one's own), the save stops rather than say "saved" of a file that
+// lost them.
 void FileReplacement::keepMode(int handle, const struct stat& old) const {
-  if (::fchmod(handle, old.st_mode & 07777) != 0) {
+  const mode_t mode = old.st_mode & 07777;
+  struct stat status {};
+  if (::fchmod(handle, mode) != 0 || ::fstat(handle, &status) != 0) {
     failFromSystem();
+  }
+  const bool ownerKept = (mode & S_ISUID) == 0 || status.st_uid == old.st_uid;
+  const bool groupKept = (mode & S_ISGID) == 0 || status.st_gid == old.st_gid;
+  if ((status.st_mode & 07777) != mode || !ownerKept || !groupKept) {
+    fail(QStringLiteral("its set-id bits (mode %1) cannot be kept with its owner and group; "
+                        "nothing written")
+             .arg(mode, 0, 8));
   }
 }
 

@@ -790,6 +790,68 @@ INSTANTIATE_TEST_SUITE_P(Entries, NoRegularFileAtTheLocksNameTest,
                            return std::string(info.param.label);
                          });
 
+// A capability as setcap sets it: version 2, cap_net_bind_service permitted.
+const QByteArray kCapability(
+    "\x00\x00\x00\x02\x00\x04\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00",
+    20);
+
+TEST(FileReplacementTest, SetIdBitsAndCapabilityAreKept) {
+  VariablesFixture file;
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chmod(path.constData(), 06755), 0);
+  if (::setxattr(path.constData(), "security.capability", kCapability.constData(),
+                 static_cast<size_t>(kCapability.size()), 0) != 0) {
+    GTEST_SKIP() << "cannot give the file a capability: " << std::strerror(errno);
+  }
+  FileReplacement replacement(file.path());
+  ASSERT_TRUE(replacement.commit(savedText(file), replacement.current()));
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 06755u);
+  EXPECT_EQ(attribute(file.path(), "security.capability").toHex(), kCapability.toHex());
+}
+
+// The system clears the set-id bits of a file its owner writes, unless they
+// are set after the text.
+TEST(FileReplacementTest, SetIdBitsOfTheUsersOwnFileAreKept) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(path.constData(), 06755), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody), "saved");
+
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 06755u);
+  EXPECT_EQ(statusOf(file.path()).st_uid, kNobody);
+}
+
+// A set-group-id bit names the file's group, which a user outside it cannot
+// give the new file: the save stops rather than name another group.
+TEST(FileReplacementTest, SetIdBitsThatCannotBeKeptStopTheSave) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chown(path.constData(), kNobody, 0), 0);
+  ASSERT_EQ(::chmod(path.constData(), 02775), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody).toStdString(),
+            (file.path() +
+             ": cannot write: its set-id bits (mode 2775) cannot be kept with its owner and "
+             "group; nothing written")
+                .toStdString());
+
+  EXPECT_EQ(statusOf(file.path()).st_gid, 0u);
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 02775u);
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(besideTheFile(file), QList<QByteArray>());
+}
+
 // Nothing made in an append-only folder can be removed again, but by root:
 // not the temporary, not the lock file.
 TEST(FileReplacementTest, AppendOnlyFolderIsRefusedBeforeAnythingIsMade) {
