@@ -382,10 +382,9 @@ bool FileReplacement::takeSwappedName() {
 }
 
 // The version changed meanwhile goes back, durably before the answer is
-// given. What comes out is the preview's
-// own new file, unless someone put another in its place or wrote in it
-// between the exchanges: then that one stays under the swapped name, and the
-// save says where.
+// given. What comes out is the preview's own new file, unless someone put
+// another in its place or wrote in it between the exchanges: then that one
+// stays under the swapped name, and the save says where.
 void FileReplacement::undo(const QByteArray& former, const QByteArray& bytes) {
   if (::renameat2(folder, former.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     fail(QStringLiteral("changed while it was being replaced, and that version could not be put "

@@ -2,6 +2,7 @@
 // memory beside the file's size. They hold the file's text, the text they
 // make and little else, never the variables as records, which take more
 // than twice the file again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +20,7 @@ namespace {
 using zu::preview::VariableRecord;
 using zu::preview::VariablesDocument;
 using zu::preview::VariablesFile;
+using zu::testing::ownLines;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
 using zu::testing::withModule;
@@ -117,5 +119,55 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessMemoryTest,
                          [](const ::testing::TestParamInfo<MemoryCase>& info) {
                            return std::string(info.param.label);
                          });
+
+// The preview run with its address space limited to kib KiB, as ulimit -v
+// limits it.
+ProgramRun runLimited(qint64 kib, const QStringList& arguments) {
+  return runProgram(QStringLiteral("/bin/sh"),
+                    QStringList{"-c", "ulimit -v \"$0\" && exec \"$@\"", QString::number(kib),
+                                LOGGING_PREVIEW_PATH} +
+                        withModule(arguments));
+}
+
+// From the least address space a dry run over a file of one variable takes,
+// up to what the plant's file takes, half a megabyte at a time: running out
+// of memory is told, naming the file where it ran out reading it, and never
+// a crash, nor blamed on the page.
+TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
+#endif
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QDir dir(folder.path());
+  const QString small = dir.filePath(QStringLiteral("one.json"));
+  const QString path = dir.filePath(QStringLiteral("variables.json"));
+  ASSERT_TRUE(writeFile(small, plantText(1)));
+  ASSERT_TRUE(writeFile(path, plantText(20000)));
+  qint64 low = 16 * 1024;
+  qint64 high = 4 * 1024 * 1024;
+  while (high - low > 256) {
+    const qint64 middle = (low + high) / 2;
+    (runLimited(middle, {"--variables", small, "--dry-run"}).exitStatus == 0 ? high : low) = middle;
+  }
+  int namedTheFile = 0;
+  for (qint64 kib = high + 1024; kib < high + 64 * 1024; kib += 512) {
+    const ProgramRun run = runLimited(kib, {"--variables", path, "--dry-run"});
+    if (run.exitStatus == 0) {
+      break;
+    }
+    const QStringList lines = ownLines(run);
+    const QString said = lines.value(lines.size() - 1);
+    ASSERT_TRUE(run.exitStatus == 1 || run.exitStatus == 2)
+        << kib << " KiB: exit " << run.exitStatus << "\n"
+        << run.err.toStdString();
+    EXPECT_TRUE(said.endsWith("not enough memory") || said.endsWith(": Cannot allocate memory") ||
+                said.contains("larger than memory allows"))
+        << kib << " KiB: " << run.err.toStdString();
+    namedTheFile += said.startsWith("logging-page-preview: " + path + ": ") &&
+                    said.endsWith(": not enough memory");
+  }
+  EXPECT_GT(namedTheFile, 0) << "no run ran out reading the file";
+}
 
 }  // namespace
