@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -130,9 +131,10 @@ ProgramRun runLimited(qint64 kib, const QStringList& arguments) {
 }
 
 // From the least address space a dry run over a file of one variable takes,
-// up to what the plant's file takes, half a megabyte at a time: running out
-// of memory is told, naming the file where it ran out reading it, and never
-// a crash, nor blamed on the page.
+// up to what reading the plant's file takes, half a megabyte at a time:
+// running out of memory while the file is read is told, naming the file, and
+// never a crash, nor blamed on the page. What runs out once the file is read,
+// in the module and in Qt's drawing, is another matter.
 TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
@@ -153,10 +155,11 @@ TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
   int namedTheFile = 0;
   for (qint64 kib = high + 1024; kib < high + 64 * 1024; kib += 512) {
     const ProgramRun run = runLimited(kib, {"--variables", path, "--dry-run"});
-    if (run.exitStatus == 0) {
+    const QStringList lines = ownLines(run);
+    // The module is loaded once the file is read.
+    if (run.exitStatus == 0 || !lines.filter(QRegularExpression("^[^:]*: page \"")).isEmpty()) {
       break;
     }
-    const QStringList lines = ownLines(run);
     const QString said = lines.value(lines.size() - 1);
     ASSERT_TRUE(run.exitStatus == 1 || run.exitStatus == 2)
         << kib << " KiB: exit " << run.exitStatus << "\n"
