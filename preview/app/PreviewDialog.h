@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "preview/changes/LearntEditors.h"
 #include "preview/changes/TrackedPage.h"
 #include "preview/services/HelpViewer.h"
 #include "preview/services/WheelFocusGuard.h"
@@ -77,7 +78,11 @@ class PreviewDialog : public QDialog {
   void buildWidgets(const QString& pageTitle);
   QWidget* buildVariableList();
   void giveMnemonics();
-  QWidget* shownEditor(const QString& caption) const;
+  // The variable on show, the focus in the editor of the change where known.
+  void showChange(int index, const PropertyChange& change);
+  // The one change taken back; the page on show follows where it is the
+  // variable's.
+  void revertChange(int index, const PropertyChange& change);
   void showVariable(int index);
   // The page on show made for the variable; the one before dropped, its
   // changes taken in first.
@@ -122,6 +127,9 @@ class PreviewDialog : public QDialog {
   void guarded(Action action);
 
   std::unique_ptr<VariablesSession> session;
+  // Which editor writes which property, for each data type, from every page
+  // so far: a page made again tells its changes in its terms from the start.
+  LearntEditors learntEditors;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
   // Before the page on show, so its page of defaults and marks go first.
