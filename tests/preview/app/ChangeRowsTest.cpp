@@ -27,13 +27,6 @@ using zu::testing::writeFile;
 
 class ChangeRowsTest : public ChangesTest {
  public:
-  std::unique_ptr<PreviewDialog> openActive() {
-    auto dialog = open();
-    QApplication::setActiveWindow(dialog.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    return dialog;
-  }
-
   // A second variable of Tank.Level's data type, stored alike.
   void addPumpSpeed() {
     QByteArray bytes = file.original();
@@ -79,16 +72,6 @@ class ChangeRowsTest : public ChangesTest {
   static void clickRow(PreviewDialog& dialog, const QTreeWidgetItem* row) {
     QTest::mouseClick(view(dialog).viewport(), Qt::LeftButton, Qt::NoModifier,
                       inSight(dialog, row));
-  }
-
-  static QWidget* focused() {
-    QWidget* widget = QApplication::focusWidget();
-    QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
-    if (qobject_cast<QLineEdit*>(widget) != nullptr &&
-        qobject_cast<QAbstractSpinBox*>(parent) != nullptr) {
-      return parent;
-    }
-    return widget;
   }
 
   static void stepDeadband(PreviewDialog& dialog, int steps) {
