@@ -74,7 +74,9 @@ void ChangesView::contextMenuEvent(QContextMenuEvent* event) {
               emit revertAsked(variable, change);
             });
   }
-  menu.exec(event->globalPos());
+  // From the menu key, the menu opens at its row rather than the view's middle.
+  const bool byKey = event->reason() == QContextMenuEvent::Keyboard && row != nullptr;
+  menu.exec(byKey ? viewport()->mapToGlobal(visualItemRect(row).center()) : event->globalPos());
 }
 
 void ChangesView::keyPressEvent(QKeyEvent* event) {

@@ -83,7 +83,7 @@ class ChangeRowsTest : public ChangesTest {
 
   // The row's context menu, as a right click opens it; act on the menu it shows.
   static void openMenu(PreviewDialog& dialog, const QTreeWidgetItem* row,
-                       const std::function<void(QMenu&)>& act) {
+                       const std::function<void(QMenu&)>& act, bool byKey = false) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -93,10 +93,18 @@ class ChangeRowsTest : public ChangesTest {
         menu->close();
       }
     });
-    QWidget* viewport = view(dialog).viewport();
-    const QPoint at = inSight(dialog, row);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
+    ChangesView& changes = view(dialog);
+    if (byKey) {
+      // The menu key opens the menu of the row that has the focus.
+      changes.setFocus();
+      changes.setCurrentItem(const_cast<QTreeWidgetItem*>(row));
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), changes.mapToGlobal(QPoint()));
+      QApplication::sendEvent(&changes, &event);
+    } else {
+      const QPoint at = inSight(dialog, row);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, changes.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(changes.viewport(), &event);
+    }
     EXPECT_TRUE(shown) << "no context menu";
   }
 
@@ -107,6 +115,13 @@ class ChangeRowsTest : public ChangesTest {
       }
     }
     return nullptr;
+  }
+
+  static void chooseRevert(QMenu& menu) {
+    QAction* revert = revertAction(menu);
+    ASSERT_NE(revert, nullptr);
+    EXPECT_TRUE(revert->isEnabled());
+    revert->trigger();
   }
 
   static void pressDelete(PreviewDialog& dialog, QTreeWidgetItem* row) {
@@ -238,12 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RevertCase{"ContextMenu",
                                  [](ChangeRowsTest&, PreviewDialog& dialog, QTreeWidgetItem* row) {
                                    ASSERT_NE(row, nullptr);
-                                   ChangeRowsTest::openMenu(dialog, row, [](QMenu& menu) {
-                                     QAction* revert = ChangeRowsTest::revertAction(menu);
-                                     ASSERT_NE(revert, nullptr);
-                                     EXPECT_TRUE(revert->isEnabled());
-                                     revert->trigger();
-                                   });
+                                   ChangeRowsTest::openMenu(dialog, row,
+                                                            ChangeRowsTest::chooseRevert);
+                                 }},
+                      RevertCase{"MenuKey",
+                                 [](ChangeRowsTest&, PreviewDialog& dialog, QTreeWidgetItem* row) {
+                                   ASSERT_NE(row, nullptr);
+                                   ChangeRowsTest::openMenu(dialog, row,
+                                                            ChangeRowsTest::chooseRevert, true);
                                  }}),
     [](const ::testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
 
@@ -282,11 +299,7 @@ TEST_F(ChangeRowsTest, AChangeOfAVariableNotOnShowIsTakenBackWithoutItsPage) {
   selectVariable(*dialog, "Batch.Comment");
   ASSERT_EQ(listed(*dialog, 0), "Tank.Level *");
 
-  openMenu(*dialog, userRow(*dialog, "Tank.Level", "Log Alarms & Events"), [](QMenu& menu) {
-    QAction* revert = revertAction(menu);
-    ASSERT_NE(revert, nullptr);
-    revert->trigger();
-  });
+  openMenu(*dialog, userRow(*dialog, "Tank.Level", "Log Alarms & Events"), chooseRevert);
   settle();
   EXPECT_EQ(lines(dialog->pendingChanges()),
             QStringList{"Tank.Level: Logging:Deadband 0.05 -> 0.07"});
