@@ -123,7 +123,7 @@ QByteArray corpusFile(const char* name) {
     return input;
   }
   const auto last = static_cast<qsizetype>(static_cast<unsigned char>(input.back()));
-  const qsizetype changes = std::min(last, input.size() - 1) / 3 * 3;
+  const qsizetype changes = std::min<qsizetype>(last, input.size() - 1) / 3 * 3;
   return input.left(input.size() - 1 - changes);
 }
 
