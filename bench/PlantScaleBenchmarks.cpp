@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -12,32 +13,39 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 
-#include "bench/ChildRun.h"
 #include "bench/FirstPaint.h"
 #include "bench/Measure.h"
 #include "bench/Plant.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/PreviewDialog.h"
+#include "preview/app/VariableFilter.h"
+#include "preview/app/VariableListModel.h"
 #include "preview/disk/FileAccess.h"
 #include "preview/module/PageModule.h"
+#include "preview/session/VariableList.h"
 #include "preview/session/VariablesSession.h"
 #include "preview/text/VariablesText.h"
+#include "tests/process/PeakRun.h"
 
 namespace {
 
-using zu::bench::ChildRun;
 using zu::bench::fail;
 using zu::bench::Plant;
 using zu::preview::FileAccess;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
+using zu::preview::VariableFilter;
+using zu::preview::VariableListModel;
 using zu::preview::VariablesSession;
 using zu::preview::VariablesText;
+using zu::testing::PeakRun;
 
 constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kKiBPerMiB = 1024.0;
 
 // The last applies to a copy of the file in its own place, as --apply
 // without --output does.
@@ -66,17 +74,21 @@ void prepareOutput(std::int64_t mode, const QString& input, const QString& outpu
   }
 }
 
+// A headless run of the preview: a million variables take minutes.
+PeakRun headlessRun(const QStringList& arguments) {
+  constexpr int kMilliseconds = 30 * 60 * 1000;
+  return PeakRun::of(LOGGING_PREVIEW_PATH, arguments, QProcessEnvironment(), kMilliseconds);
+}
+
 // The same run over a file of one variable: what starting the program, Qt,
 // the module and a page cost in time and memory, whatever the file.
-const ChildRun& baseRun(std::int64_t mode, const QString& output) {
-  static std::map<std::int64_t, ChildRun> runs;
+const PeakRun& baseRun(std::int64_t mode, const QString& output) {
+  static std::map<std::int64_t, PeakRun> runs;
   auto found = runs.find(mode);
   if (found == runs.end()) {
     const QString input = Plant::file(1);
     prepareOutput(mode, input, output);
-    found = runs.emplace(mode,
-                         ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output)))
-                .first;
+    found = runs.emplace(mode, headlessRun(headlessArguments(mode, input, output))).first;
   }
   return found->second;
 }
@@ -87,29 +99,30 @@ void BM_PreviewHeadless(benchmark::State& state) {
   const QString input = Plant::file(variables);
   const QTemporaryDir dir;
   const QString output = dir.filePath(QStringLiteral("out.json"));
-  const ChildRun& base = baseRun(mode, output);
+  const PeakRun& base = baseRun(mode, output);
   double seconds = 0.0;
   double peak = 0.0;
   for (auto _ : state) {
     prepareOutput(mode, input, output);
-    const ChildRun run = ChildRun::of(LOGGING_PREVIEW_PATH, headlessArguments(mode, input, output));
+    const PeakRun run = headlessRun(headlessArguments(mode, input, output));
     if (run.exitStatus != 0) {
       fail(state, "the preview ended with status " + std::to_string(run.exitStatus));
       return;
     }
     state.SetIterationTime(run.seconds);
     seconds += run.seconds;
-    peak = std::max(peak, run.peakMiB);
+    peak = std::max(peak, run.peakKiB / kKiBPerMiB);
   }
   const auto runs = static_cast<double>(state.iterations());
   const auto count = static_cast<double>(variables);
   const double fileMiB = static_cast<double>(QFileInfo(input).size()) / kMiB;
+  const double baseMiB = base.peakKiB / kKiBPerMiB;
   state.counters["per_variable"] = seconds / runs / count;
   state.counters["net_per_variable"] = (seconds / runs - base.seconds) / count;
   state.counters["peak_MiB"] = peak;
-  state.counters["base_MiB"] = base.peakMiB;
+  state.counters["base_MiB"] = baseMiB;
   state.counters["file_MiB"] = fileMiB;
-  state.counters["net_peak_per_file"] = (peak - base.peakMiB) / fileMiB;
+  state.counters["net_peak_per_file"] = (peak - baseMiB) / fileMiB;
   state.SetLabel(kModes[mode]);
 }
 
@@ -127,6 +140,52 @@ BENCHMARK(BM_PreviewHeadless)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Beside the preview, what other programs take over the same file: jq
+// setting one property in every variable (its whole parse and print), and cp
+// followed by sync (moving the bytes to the disk and no more).
+const char* const kPeers[] = {"jq", "cp and sync"};
+
+void BM_PlantFilePeers(benchmark::State& state) {
+  const std::int64_t peer = state.range(0);
+  const std::int64_t variables = state.range(1);
+  const QString input = Plant::file(variables);
+  const QTemporaryDir dir;
+  const QString output = dir.filePath(QStringLiteral("out.json"));
+  const QString script =
+      peer == 0 ? QStringLiteral(
+                      R"(jq '.variables[].properties["Logging:LogEvents"] = false' "$0" > "$1")")
+                : QStringLiteral(R"(cp "$0" "$1" && sync)");
+  double seconds = 0.0;
+  for (auto _ : state) {
+    QFile::remove(output);
+    const PeakRun run = PeakRun::of(QStringLiteral("/bin/sh"), {"-c", script, input, output});
+    if (run.exitStatus != 0) {
+      fail(state,
+           std::string(kPeers[peer]) + " ended with status " + std::to_string(run.exitStatus));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds += run.seconds;
+  }
+  state.counters["per_variable"] =
+      seconds / static_cast<double>(state.iterations()) / static_cast<double>(variables);
+  state.SetLabel(kPeers[peer]);
+}
+
+void peerArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"peer", "variables"});
+  for (std::int64_t peer = 0; peer < 2; ++peer) {
+    for (const std::int64_t size : Plant::sizes()) {
+      benchmark->Args({peer, size});
+    }
+  }
+}
+BENCHMARK(BM_PlantFilePeers)
+    ->Apply(peerArgs)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The plant's file copied into a folder of its own and read as the program
 // reads it: the session saves it in place, as the dialog a user opens on it.
 std::unique_ptr<VariablesSession> sessionOnCopy(const PageModule& module, std::int64_t variables,
@@ -134,9 +193,8 @@ std::unique_ptr<VariablesSession> sessionOnCopy(const PageModule& module, std::i
   QFile::copy(Plant::file(variables), path);
   zu::preview::FileState read;
   QByteArray bytes = FileAccess::readRegular(path, FileAccess::kSizeLimit, &read);
-  return std::make_unique<VariablesSession>(
-      module, VariablesText(std::move(bytes), path),
-      VariablesSession::Settings{path, false, path, read});
+  return std::make_unique<VariablesSession>(module, VariablesText(std::move(bytes), path),
+                                            VariablesSession::Settings{path, false, path, read});
 }
 
 // A dialog over a copy of the plant's file, shown and painted once, as a
@@ -261,6 +319,130 @@ void BM_PreviewDialogEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewDialogEdit)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
+
+// The costs that must not grow with the plant, each as a ratio to the same
+// work at a small size, which scripts/bench --ci gates (BM_ScaleRatio):
+// machine load weighs on both sides of a ratio alike.
+
+// A click at 100,000 variables against one at 1,000: a click repaints its
+// row alone and lays out no other (with the list laying out every row, 3.2 ms
+// against 0.54 ms).
+void BM_ScaleRatioDialogClick(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  OpenDialog many(*loaded, 100000);
+  OpenDialog few(*loaded, 1000);
+  many.dialog.selectVariable(OpenDialog::numericAt(1, 100000));
+  few.dialog.selectVariable(OpenDialog::numericAt(1, 1000));
+  QCheckBox* manyBox = many.eventsBox();
+  QCheckBox* fewBox = few.eventsBox();
+  if (manyBox == nullptr || fewBox == nullptr) {
+    fail(state, "no Log Alarms && Events on the page");
+    return;
+  }
+  // With the events delivered after each, timers too, as the event loop does.
+  const auto click = [](QCheckBox* box) {
+    return [box] {
+      box->click();
+      QCoreApplication::processEvents();
+    };
+  };
+  zu::bench::compareWithFloor(state, click(manyBox), click(fewBox));
+}
+BENCHMARK(BM_ScaleRatioDialogClick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Apply by the program over 1,600 variables against 200, per variable: the
+// start-up is in both runs and weighs more in the smaller one, so a cost that
+// grows with the count shows as a ratio well above 1.
+void BM_ScaleRatioApplyPerVariable(benchmark::State& state) {
+  constexpr std::int64_t kFew = 200;
+  constexpr std::int64_t kMany = 1600;
+  const QTemporaryDir dir;
+  const QString output = dir.filePath(QStringLiteral("out.json"));
+  const auto apply = [&state, &output](std::int64_t variables) {
+    return [&state, &output, variables] {
+      QFile::remove(output);
+      const PeakRun run = headlessRun(headlessArguments(0, Plant::file(variables), output));
+      if (run.exitStatus != 0) {
+        fail(state, "the preview ended with status " + std::to_string(run.exitStatus));
+      }
+    };
+  };
+  Plant::file(kFew);
+  Plant::file(kMany);
+  zu::bench::compareWithFloor(state, apply(kMany), apply(kFew));
+  for (const char* counter : {"ratio", "mean_ratio"}) {
+    state.counters[counter] = state.counters[counter] * kFew / kMany;
+  }
+}
+BENCHMARK(BM_ScaleRatioApplyPerVariable)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Names alone, as the dialog's list reads them, none pending.
+class Names : public zu::preview::VariableList {
+ public:
+  explicit Names(QStringList names) : names(std::move(names)) {}
+  int count() const override { return static_cast<int>(names.size()); }
+  QString name(int index) const override { return names[index]; }
+  bool isPending(int) const override { return false; }
+
+ private:
+  QStringList names;
+};
+
+// Of the names plants give, 100 to a unit and 100 units to an area, those of
+// count whose unit passes.
+Names plantNames(int count, const std::function<bool(int unit)>& passes) {
+  QStringList names;
+  for (int index = 0; index < count; ++index) {
+    if (passes(index / 100 % 100)) {
+      names << QStringLiteral("Area%1.Unit%2.Tag%3")
+                   .arg(index / 10000)
+                   .arg(index / 100 % 100)
+                   .arg(index % 100);
+    }
+  }
+  return Names(names);
+}
+
+// A text that adds to the filter's over 200,000 names, of which "Unit42"
+// lists one in a hundred, against the same over the 2,000 names it lists:
+// the filter looks again only at the rows listed, not at every name.
+void BM_ScaleRatioFilterNarrow(benchmark::State& state) {
+  const Names all = plantNames(200000, [](int) { return true; });
+  const Names unit42 = plantNames(200000, [](int unit) { return unit == 42; });
+  VariableListModel allNames(all);
+  VariableListModel unit42Names(unit42);
+  VariableFilter many(allNames);
+  VariableFilter few(unit42Names);
+  const QString listed = QStringLiteral("Unit42");
+  const QString typed = QStringLiteral("Unit42.Tag7");
+  const auto back = [&] {
+    many.setPattern(listed);
+    few.setPattern(listed);
+  };
+  back();
+  many.setPattern(typed);
+  few.setPattern(typed);
+  if (many.rowCount() != 220 || few.rowCount() != 220) {
+    fail(state, "the filter listed " + std::to_string(many.rowCount()) + " and " +
+                    std::to_string(few.rowCount()) + " rows, not 220");
+    return;
+  }
+  back();
+  const auto narrow = [&typed](VariableFilter& list) {
+    return [&list, &typed] { list.setPattern(typed); };
+  };
+  zu::bench::compareWithFloor(state, narrow(many), narrow(few), back);
+}
+BENCHMARK(BM_ScaleRatioFilterNarrow)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A key typed into the filter above the list: the list narrowed to the
 // names that hold the text, then widened again as the key is taken back.

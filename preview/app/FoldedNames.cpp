@@ -27,33 +27,17 @@ void appendFolded(QString& text, const QString& name) {
   });
 }
 
-// The names' characters lie wherever the document's reading left them, a
-// wait on memory each: asked for a few names ahead, they arrive meanwhile
-// (the open of a million variables took 153 ms with the fold, 80 ms so).
-constexpr int kAhead = 8;
-
-void prefetch(const VariableListModel& variables, int row) {
-  if (row < variables.rowCount()) {
-    __builtin_prefetch(variables.name(row).constData());
-  }
-}
-
 }  // namespace
 
 FoldedNames::FoldedNames(const VariableListModel& variables) {
   const int rows = variables.rowCount();
-  qsizetype length = 0;
-  for (int row = 0; row < rows; ++row) {
-    length += variables.name(row).size();
-  }
-  text.reserve(length);
   starts.reserve(static_cast<std::size_t>(rows) + 1);
   for (int row = 0; row < rows; ++row) {
-    prefetch(variables, row + kAhead);
     starts.push_back(text.size());
     appendFolded(text, variables.name(row));
   }
   starts.push_back(text.size());
+  text.squeeze();
 }
 
 QStringView FoldedNames::at(int row) const {

@@ -11,7 +11,7 @@ class VariableListModel;
 // The variables' names folded to one case once, end to end in one text: a
 // search of them without regard to case is then a plain search of text read
 // in order, rather than a fold of each name at each key typed, reached
-// wherever the document keeps it.
+// from the file's text anew.
 class FoldedNames {
  public:
   explicit FoldedNames(const VariableListModel& variables);

@@ -86,9 +86,14 @@ bool NamePattern::within(const NamePattern& wider) const {
   return !wild && !wider.wild && substring.contains(wider.substring);
 }
 
-bool NamePattern::matches(const QString& name, QStringView folded) const {
+// Wildcards ignore case, so that they match the folded name as the name.
+bool NamePattern::matches(QStringView folded) const {
   if (wild) {
-    return wildcards.match(name).hasMatch();
+#if QT_VERSION_MAJOR >= 6
+    return wildcards.match(folded).hasMatch();
+#else
+    return wildcards.match(folded.toString()).hasMatch();
+#endif
   }
   return substring.isEmpty() || matcher.indexIn(folded) >= 0;
 }

@@ -18,8 +18,8 @@ class NamePattern {
   // Whether every name this lets through, the wider pattern lets through too:
   // the names listed for that one then need only be looked at again.
   bool within(const NamePattern& wider) const;
-  // The name as the document holds it, and folded as FoldedNames holds it.
-  bool matches(const QString& name, QStringView folded) const;
+  // The name folded as FoldedNames holds it.
+  bool matches(QStringView folded) const;
 
  private:
   // Folded, so that it is sought as it is in the folded names.

@@ -53,8 +53,7 @@ int VariableFilter::rowOf(int variable) const {
 }
 
 bool VariableFilter::accepts(int variable) const {
-  return (!onlyPending || variables.isPending(variable)) &&
-         pattern.matches(variables.name(variable), folded.at(variable));
+  return (!onlyPending || variables.isPending(variable)) && pattern.matches(folded.at(variable));
 }
 
 void VariableFilter::refilter(bool narrowing) {

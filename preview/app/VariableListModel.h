@@ -21,7 +21,7 @@ class VariableListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  const QString& name(int row) const { return variables.name(row); }
+  QString name(int row) const { return variables.name(row); }
   bool isPending(int row) const { return variables.isPending(row); }
   // The row's mark changed: only the row changes, no other row is asked for
   // its data again.

@@ -172,8 +172,8 @@ qint64 FileAccess::memoryRoom() {
                    softLimit(RLIMIT_DATA)});
 }
 
-void FileAccess::replace(const QString& path, const QByteArray& bytes) {
-  FileReplacement replacement(path);
+void FileAccess::replace(const QString& path, const QByteArray& bytes, qint64 limit) {
+  FileReplacement replacement(path, limit);
   replacement.commit(bytes, replacement.current());
 }
 

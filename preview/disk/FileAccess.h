@@ -36,9 +36,9 @@ class FileAccess {
   static qint64 memoryRoom();
   // Replaces the regular file at path, or at the end of a link there, as
   // FileReplacement does: one replacement at a time, atomic, durable, with
-  // what the old file carried; bytes over kSizeLimit, which the preview would
-  // not read back, are refused.
-  static void replace(const QString& path, const QByteArray& bytes);
+  // what the old file carried; bytes over limit, which a read would not take
+  // back, are refused.
+  static void replace(const QString& path, const QByteArray& bytes, qint64 limit = kSizeLimit);
   // Makes the folder and those above it that are missing, as mkdir -p does.
   static void makeFolders(const QString& path);
   // Writes a new file beside path and renames it to path: whatever is in its

@@ -59,7 +59,8 @@ QString shownName(const QByteArray& attribute) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const QString& path) : shown(path) {
+FileReplacement::FileReplacement(const QString& path, qint64 sizeLimit)
+    : shown(path), sizeLimit(sizeLimit) {
   resolve();
   try {
     struct stat entry {};
@@ -140,9 +141,8 @@ FileState FileReplacement::current() const { return FileState::at(folder, name.c
 bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
                              const std::function<void()>& beforeRename) {
   // What the preview writes it must read back.
-  if (bytes.size() > FileAccess::kSizeLimit) {
-    fail(QStringLiteral("larger than the limit of %1 MiB")
-             .arg(FileAccess::kSizeLimit / (1024 * 1024)));
+  if (bytes.size() > sizeLimit) {
+    fail(QStringLiteral("larger than the limit of %1 MiB").arg(sizeLimit / (1024 * 1024)));
   }
   struct stat old {};
   const bool exists = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;

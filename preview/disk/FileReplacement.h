@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "preview/disk/FileAccess.h"
 #include "preview/disk/FileLock.h"
 #include "preview/disk/FileState.h"
 
@@ -30,7 +31,8 @@ namespace zu::preview {
 class FileReplacement {
  public:
   // Takes the lock; raises PreviewError where the file cannot be replaced.
-  explicit FileReplacement(const QString& path);
+  // sizeLimit: the most bytes a commit writes, as a read takes no more.
+  explicit FileReplacement(const QString& path, qint64 sizeLimit = FileAccess::kSizeLimit);
   ~FileReplacement();
 
   FileReplacement(const FileReplacement&) = delete;
@@ -63,6 +65,7 @@ class FileReplacement {
   [[noreturn]] void failFromSystem() const;
 
   QString shown;
+  qint64 sizeLimit;
   QByteArray targetPath;
   QByteArray folderPath;
   QByteArray name;

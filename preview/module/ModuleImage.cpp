@@ -89,13 +89,14 @@ class Image {
     return header;
   }
 
-  // Offset and length within the file, compared without overflow.
+  // Offset and length within the file, compared and told without overflow:
+  // their sum may wrap past 2^64 to within the file.
   void requireRange(std::uint64_t offset, std::uint64_t length, const QString& what) const {
     if (offset > size() || length > size() - offset) {
-      fail(QStringLiteral("%1: bytes %2 to %3, past the end of the file's %4 bytes")
+      fail(QStringLiteral("%1: %2 bytes from byte %3, past the end of the file's %4 bytes")
                .arg(what)
+               .arg(length)
                .arg(offset)
-               .arg(offset + length)
                .arg(size()));
     }
   }

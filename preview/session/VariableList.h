@@ -9,7 +9,7 @@ namespace zu::preview {
 class VariableList {
  public:
   virtual int count() const = 0;
-  virtual const QString& name(int index) const = 0;
+  virtual QString name(int index) const = 0;
   virtual bool isPending(int index) const = 0;
 
  protected:

@@ -63,7 +63,7 @@ class VariablesSession : public VariableList {
   PageServices& services() { return pageServices; }
   const VariablesText& text() const { return stored; }
   int count() const override { return static_cast<int>(stored.count()); }
-  const QString& name(int index) const override { return stored.name(place(index)); }
+  QString name(int index) const override { return stored.name(place(index)); }
   const QString& outputPath() const { return settings.outputPath; }
   // Whether the output is the variables file itself.
   bool savesInPlace() const { return inPlace; }

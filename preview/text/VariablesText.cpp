@@ -23,23 +23,17 @@ VariablesText::VariablesText(QByteArray bytes, QString origin)
 }
 
 // A name spelt without escapes is its own bytes; one with them is read.
-const QString& VariablesText::name(std::size_t index) const {
-  if (names.empty()) {
-    names.reserve(places.size());
-    for (const Place& place : places) {
-      const char* spelt = text.constData() + place.nameBegin;
-      const std::size_t length = place.nameEnd - place.nameBegin;
-      const std::string_view inner(spelt + 1, length - 2);
-      names.push_back(
-          inner.find('\\') == std::string_view::npos
-              ? JsonNode::textOf(std::string(inner))
-              : JsonNode::textOf(
-                    JsonReader::read(QByteArray::fromRawData(spelt, static_cast<qsizetype>(length)),
-                                     nullptr, {})
-                        .text));
-    }
+QString VariablesText::name(std::size_t index) const {
+  const Place& place = places[index];
+  const char* spelt = text.constData() + place.nameBegin;
+  const std::size_t length = place.nameEnd - place.nameBegin;
+  const std::string_view inner(spelt + 1, length - 2);
+  if (inner.find('\\') == std::string_view::npos) {
+    return JsonNode::textOf(std::string(inner));
   }
-  return names[index];
+  return JsonNode::textOf(
+      JsonReader::read(QByteArray::fromRawData(spelt, static_cast<qsizetype>(length)), nullptr, {})
+          .text);
 }
 
 QHash<QString, std::size_t> VariablesText::indexes() const {
@@ -148,7 +142,6 @@ void VariablesText::takeEdited(QByteArray edited, const Edits& edits) {
                   begin + name.end};
     ++next;
   }
-  // Names do not change with a save: those read stay.
   text = std::move(edited);
 }
 

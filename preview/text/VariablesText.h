@@ -32,9 +32,8 @@ class VariablesText {
   const QString& origin() const { return textOrigin; }
   const VariablesReader::Header& header() const { return fileHeader; }
   std::size_t count() const { return places.size(); }
-  // Read from the text once, when first asked for: a run that never lists the
-  // variables never holds their names.
-  const QString& name(std::size_t index) const;
+  // Read from the text when asked for: no name is held for every variable.
+  QString name(std::size_t index) const;
   // Each variable's index by its name.
   QHash<QString, std::size_t> indexes() const;
 
@@ -77,7 +76,6 @@ class VariablesText {
   QString textOrigin;
   VariablesReader::Header fileHeader;
   std::vector<Place> places;
-  mutable std::vector<QString> names;
 };
 
 }  // namespace zu::preview

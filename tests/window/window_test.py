@@ -24,6 +24,7 @@ import copy
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -159,9 +160,13 @@ class Preview:
         env = dict(os.environ, LOGGING_PREVIEW_GEOMETRY=str(self.report_path), **run.env,
                    **(env or {}))
         self.log = open(self.dir / "preview.log", "w")
+        # In a process group of its own, which whatever it starts joins: ending the group
+        # ends them all.
         self.process = subprocess.Popen([run.preview, *run.arguments, *arguments], env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-        # Listed while it may still run, so that the script can end it if this one dies.
+                                        stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        # Listed while its group may still run, so that the script can end it if this one
+        # dies.
         self.pid_file = run.running / str(self.process.pid)
         self.pid_file.touch()
         self.window_id = None
@@ -333,9 +338,12 @@ class Preview:
         self.check(status == 0, f"the preview ended with status {status}")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        """Ends the preview's process group, whether the preview has ended or not."""
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
         self.pid_file.unlink()
         self.log.close()
 

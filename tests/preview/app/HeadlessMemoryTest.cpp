@@ -13,12 +13,13 @@
 #include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
+#include "tests/process/PeakRun.h"
 
 namespace {
 
 using zu::preview::VariableRecord;
-using zu::testing::ProgramRun;
-using zu::testing::runProgram;
+using zu::testing::PeakRun;
+using zu::testing::programEnvironment;
 using zu::testing::VariablesDocument;
 using zu::testing::VariablesFile;
 using zu::testing::withModule;
@@ -67,19 +68,15 @@ QByteArray plantText(int variables) {
 }
 
 // One run of the preview over its own copy of text: the peak of its
-// resident memory in KiB, as /usr/bin/time tells it, which starts the
-// preview from a process of its own size rather than of the test's.
+// resident memory in KiB.
 double peakKiB(const QDir& folder, const QByteArray& text, const QStringList& mode) {
   const QString path = folder.filePath(QStringLiteral("variables.json"));
-  const QString report = folder.filePath(QStringLiteral("peak.txt"));
   EXPECT_TRUE(writeFile(path, text));
-  const ProgramRun run = runProgram(QStringLiteral("/usr/bin/time"),
-                                    QStringList{"-f", "%M", "-o", report, LOGGING_PREVIEW_PATH} +
-                                        withModule(QStringList{"--variables", path} + mode));
+  const PeakRun run =
+      PeakRun::of(LOGGING_PREVIEW_PATH, withModule(QStringList{"--variables", path} + mode),
+                  programEnvironment());
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
-  QFile peak(report);
-  EXPECT_TRUE(peak.open(QIODevice::ReadOnly));
-  return peak.readAll().trimmed().toDouble();
+  return run.peakKiB;
 }
 
 struct MemoryCase {

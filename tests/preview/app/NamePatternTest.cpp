@@ -24,7 +24,7 @@ class NamePatternTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(NamePatternTest, MatchesTheWholeNameAsTyped) {
   const QString name = QString::fromUtf8(GetParam().name);
-  EXPECT_EQ(NamePattern(QString::fromUtf8(GetParam().typed)).matches(name, name.toCaseFolded()),
+  EXPECT_EQ(NamePattern(QString::fromUtf8(GetParam().typed)).matches(name.toCaseFolded()),
             GetParam().matches);
 }
 

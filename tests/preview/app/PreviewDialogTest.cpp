@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
-#include <limits>
 #include <ostream>
 
 #include <QAccessible>
@@ -16,7 +15,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -428,57 +426,6 @@ TEST_F(PreviewDialogTest, TabFromTheGroupBoxEntersThePageOnShow) {
         << name << ": Tab goes to " << next->metaObject()->className() << " "
         << next->objectName().toStdString();
   }
-}
-
-// A click on a page costs the same however many variables the list holds:
-// the mark it sets repaints the one row and lays out no other.
-class ClickAtScaleTest : public ::testing::Test {
- protected:
-  static VariablesDocument numericVariables(int count) {
-    VariablesDocument document;
-    document.dataTypes = {{"Float64", 1, false}};
-    for (int index = 0; index < count; ++index) {
-      document.variables.push_back({QStringLiteral("Plant.Tag%1").arg(index),
-                                    "Float64",
-                                    {QStringLiteral("Logging")},
-                                    {{"Logging:LogData", true},
-                                     {"Logging:LogEvents", true},
-                                     {"Logging:ValueRes", 0.1},
-                                     {"Logging:Deadband", 0.05}}});
-    }
-    return document;
-  }
-
-  // The least time a click took, over batches of clicks with the events
-  // delivered after each as the event loop does. The variables hold every
-  // setting as the page writes it, so each click sets or clears the mark.
-  static double secondsPerClick(int variables) {
-    PreviewDialog dialog(sessionOver(numericVariables(variables), module()));
-    dialog.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    // Far down the list, as most of a plant's variables are.
-    dialog.selectVariable(variables / 2);
-    QCoreApplication::processEvents();
-    QCheckBox* events = PreviewDialogTest::checkBox(dialog, QStringLiteral("Log Alarms && Events"));
-    double least = std::numeric_limits<double>::max();
-    for (int batch = 0; batch < 5 && events != nullptr; ++batch) {
-      QElapsedTimer clock;
-      clock.start();
-      for (int click = 0; click < 8; ++click) {
-        events->click();
-        QCoreApplication::processEvents();
-      }
-      least = std::min(least, static_cast<double>(clock.nsecsElapsed()) / 8e9);
-    }
-    return least;
-  }
-};
-
-TEST_F(ClickAtScaleTest, AHundredTimesTheVariablesCostAClickLessThanThreeTimesAsMuch) {
-  const double few = secondsPerClick(3000);
-  const double many = secondsPerClick(300000);
-  EXPECT_LT(many, 3 * few) << "a click took " << few * 1e3 << " ms with 3,000 variables, "
-                           << many * 1e3 << " ms with 300,000";
 }
 
 TEST(PreviewDialogExceptionTest, PageThrowingAnExceptionOfNoStandardTypeEndsInTheStatusLine) {

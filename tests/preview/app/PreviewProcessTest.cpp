@@ -1016,42 +1016,6 @@ TEST(PreviewProcessTest, ApplyKeepsTheSpellingOfEveryValueItDidNotChange) {
                 .toStdString());
 }
 
-// A variables file of count numeric, string and custom-kind variables.
-QByteArray manyVariables(int count) {
-  QJsonArray variables;
-  const char* const types[] = {"Float64", "String", "Structure"};
-  for (int index = 0; index < count; ++index) {
-    variables.append(QJsonObject{{"name", QStringLiteral("Variable.%1").arg(index)},
-                                 {"dataType", types[index % 3]},
-                                 {"groups", QJsonArray{"Logging"}},
-                                 {"properties", QJsonObject{{"Logging:LogData", true}}}});
-  }
-  const QJsonArray dataTypes{QJsonObject{{"name", "Float64"}, {"kind", 1}},
-                             QJsonObject{{"name", "String"}, {"kind", 11}},
-                             QJsonObject{{"name", "Structure"}, {"kind", 20}}};
-  return QJsonDocument(QJsonObject{{"dataTypes", dataTypes}, {"variables", variables}}).toJson();
-}
-
-double secondsPerVariableToApply(int count) {
-  VariablesFixture file;
-  file.replace(manyVariables(count));
-  QElapsedTimer timer;
-  timer.start();
-  const ProgramRun run = runPreview({"--variables", file.path(), "--apply"});
-  const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-  EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
-  return seconds / count;
-}
-
-// Start-up is in both runs and weighs more in the small one, so a cost that
-// grows with the count shows as a ratio well above 1.
-TEST(PreviewProcessTest, ApplyCostsTheSamePerVariableForEightTimesAsMany) {
-  const double few = secondsPerVariableToApply(200);
-  const double many = secondsPerVariableToApply(1600);
-  EXPECT_LT(many, 2 * few) << "per variable: " << few * 1e3 << " ms for 200, " << many * 1e3
-                           << " ms for 1600";
-}
-
 }  // namespace
 
 // Headless saving tells every change on standard error, one line each; a dry

@@ -1,7 +1,8 @@
 #include "tests/preview/app/ProgramRun.h"
 
-#include <QProcess>
 #include <QRegularExpression>
+
+#include "tests/process/GroupedProcess.h"
 
 namespace zu::testing {
 
@@ -26,15 +27,17 @@ QStringList ownLines(const ProgramRun& run) {
 ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const std::function<void(QProcessEnvironment&)>& environment,
                       const QString& standardOutput) {
-  QProcess process;
+  GroupedProcess process;
   process.setProcessEnvironment(programEnvironment(environment));
   if (!standardOutput.isEmpty()) {
     process.setStandardOutputFile(standardOutput);
   }
   process.start(program, arguments);
-  process.waitForFinished(60000);
+  const bool ended = process.finish();
   ProgramRun run;
-  run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  if (ended && process.exitStatus() == QProcess::NormalExit) {
+    run.exitStatus = process.exitCode();
+  }
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;

@@ -8,7 +8,7 @@
 namespace zu::testing {
 
 // How a program run as a process ended: its exit code, or -1 where it did
-// not exit normally, and what it wrote.
+// not exit normally or in time, and what it wrote.
 struct ProgramRun {
   int exitStatus = -1;
   QString out;
@@ -28,6 +28,8 @@ QStringList ownLines(const ProgramRun& run);
 
 // Runs program with arguments on the offscreen platform, unless environment
 // changes say otherwise; standardOutput: a file its standard output goes to.
+// The program and all it started are ended once it has ended or its time is
+// up (GroupedProcess).
 ProgramRun runProgram(const QString& program, const QStringList& arguments,
                       const std::function<void(QProcessEnvironment&)>& environment = {},
                       const QString& standardOutput = QString());

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -21,10 +20,12 @@
 #include "tests/preview/app/ProgramRun.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFixture.h"
+#include "tests/process/GroupedProcess.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using zu::testing::GroupedProcess;
 using zu::testing::HeldLock;
 using zu::testing::ownLines;
 using zu::testing::programEnvironment;
@@ -41,7 +42,7 @@ ProgramRun runPreview(const QStringList& arguments,
 // The strace that may trace here; empty where there is none or it may not.
 QString usableStrace() {
   const QString strace = QStandardPaths::findExecutable("strace");
-  return strace.isEmpty() || QProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0
+  return strace.isEmpty() || GroupedProcess::execute(strace, {"-o", "/dev/null", "/bin/true"}) != 0
              ? QString()
              : strace;
 }
@@ -109,9 +110,9 @@ TEST(SaveProcessTest, NameThatIsNotUtf8IsReadAndTheRightFileWritten) {
 
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
   const QList<QByteArray> entries = [&] {
-    QProcess list;
+    GroupedProcess list;
     list.start("/bin/ls", {"-A", file.folder()});
-    list.waitForFinished();
+    list.finish();
     return list.readAllStandardOutput().split('\n');
   }();
   EXPECT_EQ(entries, (QList<QByteArray>{"caf\xe9.json", ""}));
@@ -127,9 +128,9 @@ TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
       "/bin/sh", {"-c", script, LOGGING_PREVIEW_PATH, LOGGING_MODULE_PATH, file.folder()});
 
   EXPECT_EQ(run.exitStatus, 0) << run.err.toStdString();
-  QProcess find;
+  GroupedProcess find;
   find.start("/usr/bin/find", {file.folder(), "-mindepth", "1", "-printf", "%P\\n"});
-  find.waitForFinished();
+  find.finish();
   QList<QByteArray> made = find.readAllStandardOutput().split('\n');
   made.removeAll(QByteArray());
   std::sort(made.begin(), made.end());
@@ -187,7 +188,7 @@ TEST(SaveProcessTest, LockFileReplacedWhileItIsTakenIsTakenAgainFromItsName) {
   }
   VariablesFixture file;
   const QString lockPath = file.path() + ".lock";
-  QProcess process;
+  GroupedProcess process;
   process.setProcessEnvironment(programEnvironment(withoutLeakCheck));
   process.start(strace, QStringList{"-f", "-o", "/dev/null", "-e", "trace=flock", "-e",
                                     "inject=flock:delay_enter=1500000", LOGGING_PREVIEW_PATH} +
@@ -198,7 +199,7 @@ TEST(SaveProcessTest, LockFileReplacedWhileItIsTakenIsTakenAgainFromItsName) {
   ASSERT_TRUE(QFile::remove(lockPath));
   const HeldLock other(file.path());
   ASSERT_TRUE(other.held());
-  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_TRUE(process.finish());
 
   const QString err = QString::fromUtf8(process.readAllStandardError());
   EXPECT_EQ(process.exitCode(), 1) << err.toStdString();

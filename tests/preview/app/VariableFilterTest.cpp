@@ -4,10 +4,7 @@
 // shown or looked at every name, and tells the view as little as it must.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <algorithm>
-#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -26,7 +23,7 @@ class Variables : public zu::preview::VariableList {
   explicit Variables(QStringList names) : names(std::move(names)), marks(this->names.size()) {}
 
   int count() const override { return static_cast<int>(names.size()); }
-  const QString& name(int index) const override { return names[index]; }
+  QString name(int index) const override { return names[index]; }
   bool isPending(int index) const override { return marks[static_cast<std::size_t>(index)]; }
 
   void setPending(VariableListModel& model, int index, bool pending) {
@@ -182,6 +179,46 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// A name and a text typed into the filter, which lists the name or not.
+struct FoldCase {
+  const char* label;
+  const char* name;
+  const char* typed;
+  bool listed;
+};
+
+void PrintTo(const FoldCase& fold, std::ostream* out) { *out << fold.label; }
+
+class CaseFoldTest : public ::testing::TestWithParam<FoldCase> {};
+
+// Every capital is folded, those at either end of the alphabet and beyond
+// ASCII too, in a name of ASCII alone as in one with other letters; the
+// characters beside the capitals are not.
+TEST_P(CaseFoldTest, FilterListsTheNameWhateverTheCaseOfEither) {
+  const Variables one(QStringList{QString::fromUtf8(GetParam().name)});
+  VariableListModel variables(one);
+  VariableFilter filter(variables);
+  filter.setPattern(QString::fromUtf8(GetParam().typed));
+  EXPECT_EQ(filter.rowCount(), GetParam().listed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, CaseFoldTest,
+    ::testing::Values(FoldCase{"AsciiCapitals", "Tag.ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "abcdefghijklmnopqrstuvwxyz", true},
+                      FoldCase{"AsciiSmallLettersForCapitalsTyped",
+                               "Tag.abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               true},
+                      FoldCase{"ZAlone", "Zone.Z", "zone.z", true},
+                      FoldCase{"AtSignBeforeA", "Tag@1", "tag`1", false},
+                      FoldCase{"BracketAfterZ", "Tag[1", "tag{1", false},
+                      FoldCase{"Latin1Capitals", "Tag.ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ",
+                               "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", true},
+                      FoldCase{"OWithUmlaut", "Ölstand", "ölstand", true},
+                      FoldCase{"OWithUmlautTyped", "Kessel.ölstand", "ÖLSTAND", true},
+                      FoldCase{"TimesSignAmongTheCapitals", "Tag.×", "tag.÷", false}),
+    [](const ::testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.label); });
+
 // The signals a view acts on, counted.
 struct Told {
   explicit Told(const VariableFilter& list)
@@ -237,25 +274,12 @@ TEST_F(VariableFilterTest, ATextIsOneLayoutChangeThatTheSelectionFollows) {
   EXPECT_EQ(told.resets.size() + told.inserted.size() + told.removed.size(), 0);
 }
 
-// The least time, over a few tries, that the text takes to filter the list
-// after the text before it.
-double secondsToType(VariableFilter& list, const QString& before, const QString& typed) {
-  double least = std::numeric_limits<double>::max();
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    list.setPattern(before);
-    QElapsedTimer clock;
-    clock.start();
-    list.setPattern(typed);
-    least = std::min(least, static_cast<double>(clock.nsecsElapsed()) / 1e9);
-  }
-  return least;
-}
-
 // One variable in a hundred is listed for "Unit42": a text that adds to it
-// looks at those alone, not at every name as the same text typed afresh does.
-TEST(VariableFilterScaleTest, AddingToTheTextLooksOnlyAtTheRowsListed) {
+// lists, of those, what the same text typed afresh lists of every name. What
+// it costs against the rows listed, BM_ScaleRatioFilterNarrow gates.
+TEST(VariableFilterScaleTest, AddingToTheTextListsWhatTheTextTypedAfreshLists) {
   QStringList plant;
-  for (int index = 0; index < 200000; ++index) {
+  for (int index = 0; index < 20000; ++index) {
     plant << QStringLiteral("Area%1.Unit%2.Tag%3")
                  .arg(index / 10000)
                  .arg(index / 100 % 100)
@@ -263,13 +287,17 @@ TEST(VariableFilterScaleTest, AddingToTheTextLooksOnlyAtTheRowsListed) {
   }
   const Variables names(plant);
   VariableListModel variables(names);
-  VariableFilter list(variables);
-  const QString typed = QStringLiteral("Unit42.Tag7");
-  const double afresh = secondsToType(list, QString(), typed);
-  const double narrowed = secondsToType(list, QStringLiteral("Unit42"), typed);
-  EXPECT_EQ(list.rowCount(), 200 * 11 / 10);
-  EXPECT_LT(narrowed, afresh / 10)
-      << "afresh " << afresh * 1e3 << " ms, narrowed " << narrowed * 1e3 << " ms";
+  VariableFilter narrowed(variables);
+  narrowed.setPattern(QStringLiteral("Unit42"));
+  ASSERT_EQ(narrowed.rowCount(), 20000 / 100);
+  narrowed.setPattern(QStringLiteral("Unit42.Tag7"));
+  VariableFilter afresh(variables);
+  afresh.setPattern(QStringLiteral("Unit42.Tag7"));
+  ASSERT_EQ(afresh.rowCount(), 20000 / 100 * 11 / 100);
+  ASSERT_EQ(narrowed.rowCount(), afresh.rowCount());
+  for (int row = 0; row < afresh.rowCount(); ++row) {
+    EXPECT_EQ(narrowed.variableAt(row), afresh.variableAt(row)) << "row " << row;
+  }
 }
 
 }  // namespace

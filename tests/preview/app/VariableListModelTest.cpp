@@ -21,7 +21,7 @@ class OneVariable : public zu::preview::VariableList {
  public:
   explicit OneVariable(bool pending) : pending(pending) {}
   int count() const override { return 1; }
-  const QString& name(int) const override { return kName; }
+  QString name(int) const override { return kName; }
   bool isPending(int) const override { return pending; }
 
  private:

@@ -1,5 +1,6 @@
-// The preview's whole-file reads and writes: the size limit at its edge, and
-// the mode and owner a replaced file keeps beyond the plain permission bits.
+// The preview's whole-file reads and writes: the size limit at its edge, read
+// and written, and the mode and owner a replaced file keeps beyond the plain
+// permission bits.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,30 @@ TEST_P(SizeLimitTest, ReadsUpToTheLimitAndRefusesAByteMore) {
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message(), path + ": cannot read: larger than the limit of 1 MiB");
     EXPECT_EQ(failure.exitStatus(), PreviewError::kFileStatus);
+  }
+}
+
+// A replacement takes no more than a read takes back: a file saved to the
+// limit reads again whole, and one byte more is refused with the old file
+// left as it was, since the preview could not read it again.
+TEST_P(SizeLimitTest, WritesWhatAReadTakesBackAndRefusesAByteMore) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("output");
+  const QByteArray old("old");
+  ASSERT_TRUE(writeFile(path, old));
+  const QByteArray bytes(static_cast<int>(GetParam().size), 'x');
+  QString refusal;
+  try {
+    FileAccess::replace(path, bytes, GetParam().limit);
+  } catch (const PreviewError& failure) {
+    refusal = failure.message();
+  }
+  if (GetParam().read) {
+    EXPECT_EQ(refusal, QString());
+    EXPECT_EQ(FileAccess::readRegular(path, GetParam().limit), bytes);
+  } else {
+    EXPECT_EQ(refusal, path + ": cannot write: larger than the limit of 1 MiB");
+    EXPECT_EQ(FileAccess::readRegular(path, GetParam().limit), old);
   }
 }
 

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +27,7 @@
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
+#include "tests/process/GroupedProcess.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ using zu::preview::FileState;
 using zu::preview::OutputFile;
 using zu::preview::PreviewError;
 using zu::testing::editedDocument;
+using zu::testing::GroupedProcess;
 using zu::testing::HeldLock;
 using zu::testing::statusOf;
 using zu::testing::theirVersion;
@@ -342,7 +343,7 @@ TEST(FileReplacementTest, UserAttributeAndAccessControlListAreKept) {
   if (setfacl.isEmpty()) {
     GTEST_SKIP() << "no setfacl (Debian's acl) to give the file an ACL";
   }
-  ASSERT_EQ(QProcess::execute(setfacl, {"-m", "u:nobody:rw,g:nogroup:r", file.path()}), 0);
+  ASSERT_EQ(GroupedProcess::execute(setfacl, {"-m", "u:nobody:rw,g:nogroup:r", file.path()}), 0);
   const QByteArray acl = attribute(file.path(), "system.posix_acl_access");
   ASSERT_FALSE(acl.isEmpty());
 
@@ -362,7 +363,7 @@ TEST(FileReplacementTest, FolderDefaultAclGivesTheSavedFileNoAclTheOldOneLacked)
   if (setfacl.isEmpty()) {
     GTEST_SKIP() << "no setfacl (Debian's acl) to give the folder a default ACL";
   }
-  if (QProcess::execute(setfacl, {"-d", "-m", "u:nobody:rw", file.folder()}) != 0) {
+  if (GroupedProcess::execute(setfacl, {"-d", "-m", "u:nobody:rw", file.folder()}) != 0) {
     GTEST_SKIP() << "this file system refuses ACLs";
   }
   ASSERT_TRUE(attribute(file.path(), "system.posix_acl_access").isEmpty());

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -30,8 +31,18 @@ QByteArray moduleBytes() {
 
 Elf64_Ehdr& headerOf(QByteArray& bytes) { return *reinterpret_cast<Elf64_Ehdr*>(bytes.data()); }
 
+// The first program header, a loaded segment.
+Elf64_Phdr& firstSegmentOf(QByteArray& bytes) {
+  return *reinterpret_cast<Elf64_Phdr*>(bytes.data() + headerOf(bytes).e_phoff);
+}
+
+// 2^64 - 8: an offset or a length that, added to a small one, wraps past 2^64
+// to a few bytes, well within the file.
+constexpr std::uint64_t kWraps = ~std::uint64_t{7};
+
 // The module as a copy with one change; fault: the end of the message after
-// "truncated or corrupt: ", or null where the copy is sound.
+// "truncated or corrupt: ", with %1 for the copy's size, or null where the
+// copy is sound.
 struct ImageCase {
   const char* label;
   std::function<void(QByteArray&)> change;
@@ -50,6 +61,7 @@ class ModuleImageTest : public ::testing::TestWithParam<ImageCase> {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_EQ(file.write(bytes), bytes.size());
+    size = bytes.size();
     return path;
   }
 
@@ -61,13 +73,19 @@ class ModuleImageTest : public ::testing::TestWithParam<ImageCase> {
     } catch (const PreviewError& failure) {
       ASSERT_NE(GetParam().fault, nullptr) << failure.message().toStdString();
       EXPECT_EQ(failure.exitStatus(), PreviewError::kModuleStatus);
-      EXPECT_EQ(failure.message(), QStringLiteral("cannot load the module %1: truncated or "
-                                                  "corrupt: %2")
-                                       .arg(written, QString::fromUtf8(GetParam().fault)));
+      QString fault = QString::fromUtf8(GetParam().fault);
+      if (fault.contains(QLatin1String("%1"))) {
+        fault = fault.arg(size);
+      }
+      EXPECT_EQ(failure.message().toStdString(),
+                QStringLiteral("cannot load the module %1: truncated or corrupt: %2")
+                    .arg(written, fault)
+                    .toStdString());
     }
   }
 
   QTemporaryDir dir;
+  qsizetype size = 0;
 };
 
 TEST_P(ModuleImageTest, NamedWithItsSuffix) {
@@ -105,6 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"SectionHeaderOfAnotherSize",
                   [](QByteArray& bytes) { headerOf(bytes).e_shentsize += 8; },
                   "its section header table is malformed"},
+        // An offset or a length whose sum with the other wraps past 2^64
+        // lands within the file: refused all the same, and nothing read there.
+        ImageCase{"ProgramHeadersWrapPastTheEnd",
+                  [](QByteArray& bytes) {
+                    headerOf(bytes).e_phoff = kWraps;
+                    headerOf(bytes).e_phnum = 1;
+                  },
+                  "its program headers: 56 bytes from byte 18446744073709551608, past the end "
+                  "of the file's %1 bytes"},
+        ImageCase{"SectionHeadersWrapPastTheEnd",
+                  [](QByteArray& bytes) {
+                    headerOf(bytes).e_shoff = kWraps;
+                    headerOf(bytes).e_shnum = 1;
+                  },
+                  "its section headers: 64 bytes from byte 18446744073709551608, past the end "
+                  "of the file's %1 bytes"},
+        ImageCase{"SegmentOffsetWrapsPastTheEnd",
+                  [](QByteArray& bytes) {
+                    firstSegmentOf(bytes).p_offset = kWraps;
+                    firstSegmentOf(bytes).p_filesz = 16;
+                  },
+                  "segment 0: 16 bytes from byte 18446744073709551608, past the end of the "
+                  "file's %1 bytes"},
+        ImageCase{"SegmentLengthWrapsPastTheEnd",
+                  [](QByteArray& bytes) {
+                    firstSegmentOf(bytes).p_offset = 16;
+                    firstSegmentOf(bytes).p_filesz = kWraps;
+                    firstSegmentOf(bytes).p_memsz = kWraps;
+                  },
+                  "segment 0: 18446744073709551608 bytes from byte 16, past the end of the "
+                  "file's %1 bytes"},
         // Section headers are for linkers and debuggers; a stripped file may
         // have none, and the loader needs none.
         ImageCase{"NoSectionHeaders",

@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 #include <limits>
 #include <ostream>
 
+#include "preview/disk/FileAccess.h"
 #include "preview/disk/PreviewError.h"
 #include "tests/preview/support/VariablesFile.h"
 
@@ -93,6 +96,24 @@ TEST(VariablesFileTest, DocumentWithoutTextIsWrittenWithEverySetting) {
   const VariablesDocument again = VariablesFile::parse(VariablesFile::toJson(document), "again");
   EXPECT_TRUE(again.sameAs(document));
   EXPECT_TRUE(again.dataTypes[1].customOnly);
+}
+
+// The plain layout is text in lines: its last line ends with its newline, as
+// editors, diffs and line tools expect of a file, and nothing follows it;
+// the same on disk as a save writes it.
+TEST(VariablesFileTest, PlainLayoutEndsWithItsFinalNewline) {
+  VariablesDocument read = VariablesFile::parse(kGood, "good.json");
+  read.source.clear();
+  for (const VariablesDocument& document : {VariablesDocument{}, read}) {
+    EXPECT_EQ(VariablesFile::toJson(document).right(2).toStdString(), "}\n");
+  }
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("v.json");
+  zu::preview::FileAccess::replace(path, VariablesFile::toJson(read));
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().right(2).toStdString(), "}\n");
 }
 
 // A kind at the edges of the host's int.
