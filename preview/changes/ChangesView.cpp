@@ -144,8 +144,7 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
     if (!change.caption.isEmpty()) {
       const QString raw = tr("%1: %2 → %3").arg(change.subject, stored, written);
       row->setText(kProperty, change.caption);
-      // Where the stored value's look is not known, it is told as written.
-      row->setText(kStored, change.shownBefore.isEmpty() ? stored : change.shownBefore);
+      row->setText(kStored, change.shownBefore);
       row->setText(kWritten, change.shownAfter);
       for (int column = kProperty; column <= kWritten; ++column) {
         row->setToolTip(column, raw);

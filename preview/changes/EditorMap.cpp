@@ -119,14 +119,18 @@ QWidget* EditorMap::editorOf(const std::string& property, const QString& dataTyp
 
 // Where the page was made from a value other than the stored one, what its
 // editor showed at load is not the stored value: the earlier page's text
-// stands in for it, or nothing where the stored value has changed since.
+// stands in for it while the stored value is the one that page told. Where
+// the look of the stored value is not known, it is told as written.
 QString EditorMap::shownStored(const PropertyChange& change, QWidget* editor) const {
-  const auto earlier = recalled.find(change.subject);
-  if (earlier != recalled.end()) {
-    return earlier->second.stored == change.before ? earlier->second.shown : QString();
+  std::optional<QString> shown;
+  if (const auto earlier = recalled.find(change.subject); earlier != recalled.end()) {
+    if (earlier->second.stored == change.before && !earlier->second.shown.isEmpty()) {
+      shown = earlier->second.shown;
+    }
+  } else if (const auto atLoad = shownAtLoad.find(editor); atLoad != shownAtLoad.end()) {
+    shown = atLoad->second;
   }
-  const auto atLoad = shownAtLoad.find(editor);
-  return atLoad != shownAtLoad.end() ? atLoad->second : QString();
+  return shown.value_or(change.before.value_or(QString()));
 }
 
 void EditorMap::describe(std::vector<PropertyChange>& changes, const QString& dataType) const {

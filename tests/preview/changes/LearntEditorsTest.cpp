@@ -103,7 +103,7 @@ TEST(LearntEditorsTest, APageMadeAfterKnowsTheEditorOfItsDataTypeUntouched) {
 // The page made again from what the earlier one wrote shows the written
 // values at load: the stored value is told as the earlier page told it, while
 // it is still the value stored, and by the editor at load where the page was
-// made from the stored value.
+// made from the stored value; where neither can tell it, as written.
 TEST(LearntEditorsTest, APageMadeAgainTellsTheStoredValueAsTheEarlierPageShowedIt) {
   LearntEditors lessons;
   Page first;
@@ -133,7 +133,8 @@ TEST(LearntEditorsTest, APageMadeAgainTellsTheStoredValueAsTheEarlierPageShowedI
   std::vector<PropertyChange> storedSince{changeOf("Logging:High", "5", "2")};
   map.describe(storedSince, QStringLiteral("Float64"));
   EXPECT_EQ(storedSince[0].caption, QStringLiteral("Limit"));
-  EXPECT_TRUE(storedSince[0].shownBefore.isEmpty()) << storedSince[0].shownBefore.toStdString();
+  // Not the earlier page's text for another value: the value as written.
+  EXPECT_EQ(storedSince[0].shownBefore, QStringLiteral("5"));
 }
 
 }  // namespace
