@@ -467,27 +467,39 @@ void PreviewDialog::resetPage() {
 
 void PreviewDialog::revertChange(int index, const PropertyChange& change) {
   const VariableRecord stored = session->storedVariable(index);
-  if (index == current && shown) {
-    if (!change.ofProperty && change.subject == QLatin1String("group")) {
-      enabledBox->setChecked(stored.groups.contains(QLatin1String(VariableRecords::kLoggingGroup)));
-      return;
-    }
+  const bool onShow = index == current && shown;
+  const VariableRecord written =
+      onShow ? shown->tracker().toBeWritten() : session->writtenVariable(index);
+  // Without the group a save writes none of the page's values: they come
+  // back only with the group.
+  const QString group = QLatin1String(VariableRecords::kLoggingGroup);
+  if (change.ofProperty && stored.groups.contains(group) && !written.groups.contains(group)) {
+    showStatus(tr("%1 goes with the %2 group: take back its removal first")
+                   .arg(change.caption.isEmpty() ? change.subject : change.caption, group));
+  } else if (!onShow) {
+    revertPending(index, change, stored, written);
+  } else if (!change.ofProperty && change.subject == QLatin1String("group")) {
+    enabledBox->setChecked(stored.groups.contains(group));
+  } else {
     ChangeRevert::inPage(shown->slot(), shown->tracker(), session->services().types, stored, change,
                          shown->enabled());
     showVariable(current);
     refreshChanges();
     showPendingState();
-    return;
   }
+}
+
+void PreviewDialog::revertPending(int index, const PropertyChange& change,
+                                  const VariableRecord& stored, const VariableRecord& written) {
   const VariablesSession::Pending* entry = session->pending(index);
   if (entry == nullptr) {
     return;
   }
-  const std::vector<PropertyChange> rest = ChangeRevert::without(entry->changes, change);
+  const VariableRecord reverted = ChangeRevert::inRecord(written, stored, change);
+  const std::vector<PropertyChange> rest = ChangeRevert::left(entry->changes, stored, reverted);
   {
     const QScopedValueRollback<bool> quiet(listChanging, true);
-    session->put(index, ChangeRevert::inRecord(session->writtenVariable(index), stored, change),
-                 entry->atLoad, rest);
+    session->put(index, reverted, entry->atLoad, rest);
   }
   changesView->showVariableChanges(
       index, session->isPending(index) ? rest : std::vector<PropertyChange>());

@@ -83,6 +83,9 @@ class PreviewDialog : public QDialog {
   // The one change taken back; the page on show follows where it is the
   // variable's.
   void revertChange(int index, const PropertyChange& change);
+  // The same for a variable whose page is not on show: its pending change alone.
+  void revertPending(int index, const PropertyChange& change, const VariableRecord& stored,
+                     const VariableRecord& written);
   void showVariable(int index);
   // The page on show made for the variable; the one before dropped, its
   // changes taken in first.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "preview/changes/DataTypeSwitch.h"
+#include "preview/changes/RecordDifference.h"
 #include "preview/text/HostText.h"
 #include "preview/text/ValueText.h"
 
@@ -28,17 +29,20 @@ void putBack(PropertyValues& values, const std::string& name, const PropertyValu
 }
 
 // The group a change of "group" names: its value is the group's name quoted.
-void putGroupBack(QStringList& groups, const QStringList& stored, const PropertyChange& change) {
+// True where the group comes back.
+bool putGroupBack(QStringList& groups, const QStringList& stored, const PropertyChange& change) {
   for (const QString& group : stored + groups) {
     const QString quoted = ValueText::quoted(group);
     if (change.before == quoted || change.after == quoted) {
       groups.removeAll(group);
       if (stored.contains(group)) {
         groups.append(group);
+        return true;
       }
-      return;
+      return false;
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -54,17 +58,25 @@ VariableRecord ChangeRevert::inRecord(const VariableRecord& written, const Varia
     putBack(reverted.properties, toEightBit(change.subject), stored.properties, nullptr);
   } else if (isDataType(change)) {
     reverted.dataType = stored.dataType;
-  } else {
-    putGroupBack(reverted.groups, stored.groups, change);
+  } else if (putGroupBack(reverted.groups, stored.groups, change)) {
+    // The group's values went with it: the values stored come back with it.
+    for (const auto& [name, value] : stored.properties) {
+      reverted.properties.emplace(name, value);
+    }
   }
   return reverted;
 }
 
-std::vector<PropertyChange> ChangeRevert::without(const std::vector<PropertyChange>& changes,
-                                                  const PropertyChange& change) {
+std::vector<PropertyChange> ChangeRevert::left(const std::vector<PropertyChange>& changes,
+                                               const VariableRecord& stored,
+                                               const VariableRecord& reverted) {
+  const std::vector<PropertyChange> still = RecordDifference::between(stored, reverted);
   std::vector<PropertyChange> rest;
   std::copy_if(changes.begin(), changes.end(), std::back_inserter(rest),
-               [&change](const PropertyChange& other) { return !other.sameAs(change); });
+               [&still](const PropertyChange& change) {
+                 return std::any_of(still.begin(), still.end(),
+                                    [&](const PropertyChange& one) { return one.sameAs(change); });
+               });
   return rest;
 }
 

@@ -14,12 +14,14 @@ namespace zu::preview {
 // (a property, the data type or a group) back as the variable stores it.
 class ChangeRevert {
  public:
-  // What is to be written of a variable whose page is not on show.
+  // What is to be written of a variable whose page is not on show. A group
+  // comes back with its values as stored, which went with it.
   static VariableRecord inRecord(const VariableRecord& written, const VariableRecord& stored,
                                  const PropertyChange& change);
-  // The changes that stay: the ones of every other subject are the same as before.
-  static std::vector<PropertyChange> without(const std::vector<PropertyChange>& changes,
-                                             const PropertyChange& change);
+  // Of the changes, those that the reverted record still makes, as they were told.
+  static std::vector<PropertyChange> left(const std::vector<PropertyChange>& changes,
+                                          const VariableRecord& stored,
+                                          const VariableRecord& reverted);
   // The page on show loaded from what its editors hold now with the property
   // put back, or switched back to the stored data type, as the user would
   // put it back by hand; the tracker updated after.

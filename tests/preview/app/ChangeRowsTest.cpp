@@ -318,6 +318,39 @@ TEST_F(ChangeRowsTest, AChangeOfAVariableNotOnShowIsTakenBackWithoutItsPage) {
   EXPECT_TRUE(dialog->pendingChanges().empty());
 }
 
+// The Logging group's values go with it: a value of a variable without the
+// group is not taken back alone, and the group taken back brings them back,
+// on a variable not on show as on the page on show.
+TEST_F(ChangeRowsTest, TheGroupsValuesAreTakenBackOnlyWithTheGroup) {
+  auto dialog = openActive();
+  tick(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled")));
+  settle();
+  const QStringList removed = lines(dialog->pendingChanges());
+  ASSERT_EQ(removed.size(), 5) << removed.join('\n').toStdString();
+
+  // No editor of the page was touched: the row tells the property as written.
+  QTreeWidgetItem* deadband = userRow(*dialog, "Tank.Level", "Logging:Deadband");
+  ASSERT_NE(deadband, nullptr);
+  pressDelete(*dialog, deadband);
+  EXPECT_EQ(lines(dialog->pendingChanges()), removed);
+  EXPECT_TRUE(dialog->statusText().contains("goes with the Logging group"))
+      << dialog->statusText().toStdString();
+
+  selectVariable(*dialog, "Batch.Comment");
+  pressDelete(*dialog, userRow(*dialog, "Tank.Level", "group"));
+  EXPECT_TRUE(dialog->pendingChanges().empty())
+      << lines(dialog->pendingChanges()).join('\n').toStdString();
+  EXPECT_EQ(view(*dialog).userSection()->childCount(), 0);
+  EXPECT_EQ(listed(*dialog, 0), "Tank.Level");
+
+  selectVariable(*dialog, "Tank.Level");
+  EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("groupEnabled"))->isChecked());
+  EXPECT_EQ(deadbandBox(*dialog)->text(), "5.00 %");
+  EXPECT_TRUE(dialog->pendingChanges().empty());
+  press(*dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(file.current(), file.original());
+}
+
 // The page's own changes at load come back with every load: their rows offer
 // no revert.
 TEST_F(ChangeRowsTest, ThePagesOwnChangesOfferNoRevert) {
