@@ -141,8 +141,10 @@ BENCHMARK(BM_PreviewHeadless)
     ->Unit(benchmark::kMillisecond);
 
 // Beside the preview, what other programs take over the same file: jq
-// setting one property in every variable (its whole parse and print), and cp
-// followed by sync (moving the bytes to the disk and no more).
+// setting one property in every variable (its whole parse and print; as a
+// map over the list, since jq 1.6 takes minutes over a path update of every
+// element at 100,000), and cp followed by sync (moving the bytes to the disk
+// and no more).
 const char* const kPeers[] = {"jq", "cp and sync"};
 
 void BM_PlantFilePeers(benchmark::State& state) {
@@ -152,9 +154,10 @@ void BM_PlantFilePeers(benchmark::State& state) {
   const QTemporaryDir dir;
   const QString output = dir.filePath(QStringLiteral("out.json"));
   const QString script =
-      peer == 0 ? QStringLiteral(
-                      R"(jq '.variables[].properties["Logging:LogEvents"] = false' "$0" > "$1")")
-                : QStringLiteral(R"(cp "$0" "$1" && sync)");
+      peer == 0
+          ? QStringLiteral(
+                R"(jq '.variables |= map(.properties["Logging:LogEvents"] = false)' "$0" > "$1")")
+          : QStringLiteral(R"(cp "$0" "$1" && sync)");
   double seconds = 0.0;
   for (auto _ : state) {
     QFile::remove(output);

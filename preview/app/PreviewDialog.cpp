@@ -23,12 +23,9 @@
 #include <algorithm>
 
 #include "preview/app/DefaultMarks.h"
-#include "preview/app/FilterField.h"
 #include "preview/app/PageStack.h"
 #include "preview/app/StatusLine.h"
-#include "preview/app/VariableFilter.h"
-#include "preview/app/VariableListModel.h"
-#include "preview/app/VariableListView.h"
+#include "preview/app/VariableColumn.h"
 #include "preview/changes/ChangeRevert.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/DataTypeSwitch.h"
@@ -78,17 +75,6 @@ void placeButtonsInTabOrder(QWidget* before, QDialogButtonBox* buttons, QWidget*
   QWidget::setTabOrder(previous, after);
 }
 
-// The name of the most characters, which the list makes room for.
-QString longestName(const VariableList& variables) {
-  QString longest;
-  for (int index = 0; index < variables.count(); ++index) {
-    if (variables.name(index).size() > longest.size()) {
-      longest = variables.name(index);
-    }
-  }
-  return longest;
-}
-
 // The column of variables and the variable's settings, the column as wide as
 // its texts ask and the rest for the page; the user moves the line between
 // them, never so far that either is cut.
@@ -130,90 +116,8 @@ PreviewDialog::PreviewDialog(std::unique_ptr<VariablesSession> variables, QWidge
 // The page goes first, dropping its listener, released, then its container.
 PreviewDialog::~PreviewDialog() { shown.reset(); }
 
-// The filter field and the toggle over the list of variables. The list is a
-// view of a model with rows all of one height: it asks for the data of only
-// the rows in sight, and a mark repaints only its own row.
-QWidget* PreviewDialog::buildVariableList() {
-  variableRows = new VariableListModel(*session, this);
-  session->watchPending([this](int index) { variableRows->markChanged(index); });
-  filter = new VariableFilter(*variableRows, this);
-  filterField = new FilterField();
-  filterField->setObjectName(QStringLiteral("variableFilter"));
-  filterField->setPlaceholderText(tr("Filter (* and ? as wildcards)"));
-  filterField->setClearButtonEnabled(true);
-  filterField->setAccessibleName(tr("Filter the variables"));
-  pendingOnlyBox = new QCheckBox(tr("Only with changes"));
-  pendingOnlyBox->setObjectName(QStringLiteral("pendingOnly"));
-  // How the page on show is marked, beside how the list is.
-  markDefaultsBox = new QCheckBox(tr("&Mark non-default settings"));
-  markDefaultsBox->setObjectName(QStringLiteral("markDefaults"));
-  auto* list = new VariableListView();
-  list->setLongestName(longestName(*session));
-  variableList = list;
-  variableList->setObjectName(QStringLiteral("variables"));
-  variableList->setAccessibleName(tr("Variables"));
-  variableList->setModel(filter);
-  variableList->setSelectionMode(QAbstractItemView::SingleSelection);
-
-  auto* column = new QWidget();
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(filterField);
-  layout->addWidget(pendingOnlyBox);
-  layout->addWidget(markDefaultsBox);
-  layout->addWidget(variableList, 1);
-
-  connect(variableList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& row) {
-            if (!listChanging && row.isValid()) {
-              const int index = filter->variableAt(row.row());
-              guarded([this, index] { showVariable(index); });
-            }
-          });
-  connect(filterField, &QLineEdit::textChanged, this, &PreviewDialog::filterList);
-  connect(pendingOnlyBox, &QCheckBox::toggled, this, &PreviewDialog::showPendingOnly);
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  connect(find, &QShortcut::activated, this, [this] {
-    filterField->setFocus(Qt::ShortcutFocusReason);
-    filterField->selectAll();
-  });
-  return column;
-}
-
-void PreviewDialog::filterList(const QString& text) {
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    filter->setPattern(text);
-  }
-  selectShownVariable();
-}
-
-void PreviewDialog::showPendingOnly(bool only) {
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    filter->setPendingOnly(only);
-  }
-  selectShownVariable();
-}
-
-void PreviewDialog::selectShownVariable() {
-  const int row = current >= 0 ? filter->rowOf(current) : -1;
-  QItemSelectionModel* selection = variableList->selectionModel();
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    if (row < 0) {
-      selection->clear();
-    } else if (selection->currentIndex().row() != row || !selection->hasSelection()) {
-      selection->setCurrentIndex(filter->index(row, 0), QItemSelectionModel::ClearAndSelect);
-    }
-  }
-  if (row >= 0) {
-    variableList->scrollTo(filter->index(row, 0));
-  }
-}
-
 void PreviewDialog::buildWidgets(const QString& pageTitle) {
-  QWidget* variableColumn = buildVariableList();
+  variableColumn = new VariableColumn(*session);
 
   dataTypeSelector = new QComboBox();
   dataTypeSelector->setObjectName(QStringLiteral("dataType"));
@@ -279,7 +183,9 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
       });
     }
   });
-  connect(markDefaultsBox, &QCheckBox::toggled, this,
+  connect(variableColumn, &VariableColumn::variableChosen, this,
+          [this](int index) { guarded([this, index] { showVariable(index); }); });
+  connect(variableColumn, &VariableColumn::marksDefaultsToggled, this,
           [this] { guarded([this] { markDefaults(); }); });
   connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
           [this] { guarded([this] { pressOk(); }); });
@@ -347,7 +253,7 @@ QString PreviewDialog::variableName(int index) const { return session->name(inde
 
 void PreviewDialog::selectVariable(int index) {
   guarded([this, index] { showVariable(index); });
-  selectShownVariable();
+  variableColumn->showVariable(current);
 }
 
 void PreviewDialog::trackPage(int index) {
@@ -497,10 +403,8 @@ void PreviewDialog::revertPending(int index, const PropertyChange& change,
   }
   const VariableRecord reverted = ChangeRevert::inRecord(written, stored, change);
   const std::vector<PropertyChange> rest = ChangeRevert::left(entry->changes, stored, reverted);
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    session->put(index, reverted, entry->atLoad, rest);
-  }
+  session->put(index, reverted, entry->atLoad, rest);
+  variableColumn->showVariable(current);
   changesView->showVariableChanges(
       index, session->isPending(index) ? rest : std::vector<PropertyChange>());
   showPendingState();
@@ -531,12 +435,9 @@ void PreviewDialog::refreshChanges() {
   std::vector<PropertyChange> changes = tracker.changesFrom(session->storedVariable(current));
   changesView->showVariableChanges(current, changes);
   tracker.markEditors(changes);
-  {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
-    session->put(current, tracker.toBeWritten(),
-                 std::make_shared<const VariableRecord>(tracker.baseline()), std::move(changes));
-  }
-  selectShownVariable();
+  session->put(current, tracker.toBeWritten(),
+               std::make_shared<const VariableRecord>(tracker.baseline()), std::move(changes));
+  variableColumn->showVariable(current);
 }
 
 void PreviewDialog::showPendingState() {
@@ -551,16 +452,13 @@ void PreviewDialog::showPendingState() {
   resetButton->setEnabled(resettable);
   // From the last button Tab goes on as the column on the left stands: the
   // filter, its toggles, the list, then the variable's settings beside it.
-  placeButtonsInTabOrder(changesView, buttons, filterField);
-  QWidget::setTabOrder(filterField, pendingOnlyBox);
-  QWidget::setTabOrder(pendingOnlyBox, markDefaultsBox);
-  QWidget::setTabOrder(markDefaultsBox, variableList);
-  QWidget::setTabOrder(variableList, dataTypeSelector);
+  placeButtonsInTabOrder(changesView, buttons, variableColumn->firstInTabOrder());
+  variableColumn->placeInTabOrder(dataTypeSelector);
   markDefaults();
 }
 
 void PreviewDialog::markDefaults() {
-  defaultMarks->show(shown ? &shown->slot() : nullptr, markDefaultsBox->isChecked());
+  defaultMarks->show(shown ? &shown->slot() : nullptr, variableColumn->marksDefaults());
 }
 
 void PreviewDialog::keepFocusOffDisabled(QWidget* button, bool enabled) {
@@ -577,7 +475,6 @@ void PreviewDialog::saveShownPage() {
   }
   shown->save();
   const VariablesSession::Pending* entry = session->pending(current);
-  const QScopedValueRollback<bool> quiet(listChanging, true);
   session->put(current,
                VariableRecords::toRecord(session->name(current), shown->propertySet(),
                                          session->services().types),
@@ -596,7 +493,6 @@ bool PreviewDialog::writePending() {
   saveShownPage();
   VariablesSession::Saved saved = VariablesSession::Saved::Refused;
   try {
-    const QScopedValueRollback<bool> quiet(listChanging, true);
     saved = session->save();
   } catch (const PreviewError& failure) {
     showStatus(failure.message());

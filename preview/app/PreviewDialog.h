@@ -17,8 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
-class QLineEdit;
-class QListView;
 class QSplitter;
 class QTabWidget;
 
@@ -28,8 +26,7 @@ class ChangesView;
 class DefaultMarks;
 class PageStack;
 class StatusLine;
-class VariableFilter;
-class VariableListModel;
+class VariableColumn;
 
 // The variable-properties dialog of the preview: the variables on the left,
 // under a filter by name and a toggle for those with changes pending; on the
@@ -76,7 +73,6 @@ class PreviewDialog : public QDialog {
 
  private:
   void buildWidgets(const QString& pageTitle);
-  QWidget* buildVariableList();
   void giveMnemonics();
   // The variable on show, the focus in the editor of the change where known.
   void showChange(int index, const PropertyChange& change);
@@ -92,11 +88,6 @@ class PreviewDialog : public QDialog {
   void trackPage(int index);
   // The page on show made for the variable from what the session holds.
   void makePage(int index);
-  // The list's selection moved to the variable on show, or cleared while
-  // the filter hides it; the page on show never changes by filtering.
-  void selectShownVariable();
-  void filterList(const QString& text);
-  void showPendingOnly(bool only);
   void chooseDataType(int selectorIndex);
   void showHelp();
   void pressOk();
@@ -140,18 +131,10 @@ class PreviewDialog : public QDialog {
   std::function<QMessageBox::StandardButton()> askDiscard;
   WheelFocusGuard wheelGuard;
   int current = -1;
-  // Set while the filter or a mark changes the list: the selection it moves
-  // then is not the user's.
-  bool listChanging = false;
 
-  VariableListModel* variableRows = nullptr;
-  VariableFilter* filter = nullptr;
-  QLineEdit* filterField = nullptr;
-  QCheckBox* pendingOnlyBox = nullptr;
-  QListView* variableList = nullptr;
+  VariableColumn* variableColumn = nullptr;
   QComboBox* dataTypeSelector = nullptr;
   QCheckBox* enabledBox = nullptr;
-  QCheckBox* markDefaultsBox = nullptr;
   QTabWidget* tabs = nullptr;
   PageStack* pageStack = nullptr;
   ChangesView* changesView = nullptr;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -217,6 +218,10 @@ int main(int argc, char** argv) {
   } catch (const PreviewError& failure) {
     say(failure.message());
     return failure.exitStatus();
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out is the machine's, not the page's fault.
+    say(QStringLiteral("not enough memory"));
+    return PreviewError::kFileStatus;
   } catch (const std::exception& failure) {
     say(QStringLiteral("the page failed: %1").arg(QString::fromLocal8Bit(failure.what())));
     return PreviewError::kPageStatus;

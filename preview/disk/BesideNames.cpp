@@ -10,8 +10,9 @@ namespace {
 
 const QByteArray kLockSuffix = QByteArrayLiteral(".lock");
 const QByteArray kPartSuffix = QByteArrayLiteral(".part");
+const QByteArray kSwapSuffix = QByteArrayLiteral(".swap");
 constexpr int kTagDigits = 8;
-// ".<8 hex digits>.part"
+// ".<8 hex digits>.part" and ".<8 hex digits>.swap"
 constexpr int kPartLength = 1 + kTagDigits + 5;
 
 bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -46,14 +47,31 @@ QByteArray BesideNames::lock(const QByteArray& name) {
 }
 
 QByteArray BesideNames::temporary(const QByteArray& name, quint32 tag) {
-  return stem(name, kPartLength) + '.' +
-         QByteArray::number(tag, 16).rightJustified(kTagDigits, '0') + kPartSuffix;
+  return tagged(name, tag, kPartSuffix);
+}
+
+QByteArray BesideNames::swapped(const QByteArray& name, quint32 tag) {
+  return tagged(name, tag, kSwapSuffix);
 }
 
 bool BesideNames::isTemporary(const QByteArray& entry, const QByteArray& name) {
+  return isTagged(entry, name, kPartSuffix);
+}
+
+bool BesideNames::isSwapped(const QByteArray& entry, const QByteArray& name) {
+  return isTagged(entry, name, kSwapSuffix);
+}
+
+QByteArray BesideNames::tagged(const QByteArray& name, quint32 tag, const QByteArray& suffix) {
+  return stem(name, kPartLength) + '.' +
+         QByteArray::number(tag, 16).rightJustified(kTagDigits, '0') + suffix;
+}
+
+bool BesideNames::isTagged(const QByteArray& entry, const QByteArray& name,
+                           const QByteArray& suffix) {
   const QByteArray prefix = stem(name, kPartLength) + '.';
   return entry.size() == prefix.size() + kPartLength - 1 && entry.startsWith(prefix) &&
-         entry.endsWith(kPartSuffix) && isHexDigits(entry.mid(prefix.size(), kTagDigits));
+         entry.endsWith(suffix) && isHexDigits(entry.mid(prefix.size(), kTagDigits));
 }
 
 }  // namespace zu::preview

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "preview/disk/BesideNames.h"
 #include "preview/disk/FileName.h"
@@ -26,6 +27,8 @@ const QString kNotRegular = QStringLiteral("not a regular file");
 QString tooLarge(qint64 limit) {
   return QStringLiteral("larger than the limit of %1 MiB").arg(limit / (1024 * 1024));
 }
+
+const QString kNoMemory = QStringLiteral("not enough memory");
 
 QString tooLargeForMemory(qint64 room) {
   return QStringLiteral("larger than memory allows: %1 MiB for the process")
@@ -136,7 +139,14 @@ QByteArray FileAccess::readRegular(const QString& path, qint64 limit, FileState*
   if (seen != nullptr) {
     *seen = FileState::of(status);
   }
-  const QByteArray bytes = readUpTo(file, status.st_size, limit);
+  // The limits checked leave room for the text, but not for what the
+  // process holds already, which may take what it needs.
+  QByteArray bytes;
+  try {
+    bytes = readUpTo(file, status.st_size, limit);
+  } catch (const std::bad_alloc&) {
+    fail(path, action, kNoMemory);
+  }
   if (file.error() != QFileDevice::NoError) {
     fail(path, action, file.errorString());
   }

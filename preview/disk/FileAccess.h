@@ -26,7 +26,8 @@ class FileAccess {
   // machine's memory and the process's limits of address space and data).
   // Anything else is refused before a byte is read, so a FIFO or a device
   // never blocks or floods the program. seen, where given, gets the state of
-  // the file that was read, from the descriptor it was read through.
+  // the file that was read, from the descriptor it was read through. Memory
+  // that runs out all the same is "<path>: cannot read: not enough memory".
   static QByteArray readRegular(const QString& path, qint64 limit, FileState* seen = nullptr);
   // Whether the regular file at path holds exactly bytes, compared a block at
   // a time rather than read whole; what cannot be read fails as readRegular.

@@ -51,22 +51,66 @@ FileLock::~FileLock() {
   ::close(handle);
 }
 
+namespace {
+
+// What an entry at the lock's name is, where it is no regular file.
+QString kindOf(mode_t mode) {
+  switch (mode & S_IFMT) {
+    case S_IFLNK:
+      return QStringLiteral("a link");
+    case S_IFIFO:
+      return QStringLiteral("a FIFO");
+    case S_IFCHR:
+    case S_IFBLK:
+      return QStringLiteral("a device");
+    case S_IFDIR:
+      return QStringLiteral("a folder");
+    default:
+      return QStringLiteral("a socket");
+  }
+}
+
+[[noreturn]] void refuse(const QString& shownFile, const QString& shownLock,
+                         const QString& reason) {
+  FileAccess::fail(shownFile, QStringLiteral("cannot write"),
+                   QStringLiteral("cannot make the lock file %1: %2").arg(shownLock, reason));
+}
+
+[[noreturn]] void refuseEntry(const QString& shownFile, const QString& shownLock, mode_t mode) {
+  refuse(shownFile, shownLock, kindOf(mode) + QStringLiteral(" is there, which no lock file is"));
+}
+
+}  // namespace
+
 // Read and write where it may be, read only where the lock file is another
-// user's: a lock needs only an open file.
+// user's: a lock needs only an open file. Only a regular file is opened, and
+// never so as to wait: a FIFO another user made at the name would hold the
+// open for ever, and a device would be taken over and removed.
 int FileLock::open(const QString& shownFile, const QString& shownLock) {
-  int opened = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  struct stat entry {};
+  if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISREG(entry.st_mode)) {
+    refuseEntry(shownFile, shownLock, entry.st_mode);
+  }
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int opened = ::openat(folder, name.constData(), O_RDWR | O_CREAT | kFlags, 0644);
   if (opened < 0 && errno == EACCES) {
-    opened = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    opened = ::openat(folder, name.constData(), O_RDONLY | kFlags);
     if (opened < 0 && errno == ENOENT) {
       errno = EACCES;  // no lock file, and none may be made
     }
   }
   if (opened < 0) {
     // O_NOFOLLOW's refusal of a link reads as a circle of links.
-    const QString reason = errno == ELOOP ? QStringLiteral("a link is there, which no lock file is")
-                                          : FileAccess::systemReason();
-    FileAccess::fail(shownFile, QStringLiteral("cannot write"),
-                     QStringLiteral("cannot make the lock file %1: %2").arg(shownLock, reason));
+    if (errno == ELOOP) {
+      refuseEntry(shownFile, shownLock, S_IFLNK);
+    }
+    refuse(shownFile, shownLock, FileAccess::systemReason());
+  }
+  // Put there since it was looked at.
+  if (::fstat(opened, &entry) == 0 && !S_ISREG(entry.st_mode)) {
+    ::close(opened);
+    refuseEntry(shownFile, shownLock, entry.st_mode);
   }
   return opened;
 }

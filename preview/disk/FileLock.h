@@ -16,7 +16,9 @@ class FileLock {
   // Takes the lock named name in the open folder, or raises PreviewError:
   // "<file>: another preview is saving it (<lock file>, process <pid>);
   // nothing written" while another holds it, and "<file>: cannot write: ..."
-  // where a file of the lock's name holds what no preview's lock holds.
+  // where a file of the lock's name holds what no preview's lock holds, or
+  // where anything but a regular file is at the name (a link, a FIFO, a
+  // device, ...), which is refused at once and never waited on.
   FileLock(int folder, QByteArray name, const QString& shownFile, const QString& shownLock);
   // Removes the lock file, and then drops the lock.
   ~FileLock();

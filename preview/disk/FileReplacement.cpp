@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -10,10 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "preview/disk/BesideNames.h"
 #include "preview/disk/FileAccess.h"
 #include "preview/disk/FileName.h"
+#include "preview/disk/PreviewError.h"
 
 namespace zu::preview {
 
@@ -63,16 +67,12 @@ FileReplacement::FileReplacement(const QString& path, qint64 sizeLimit)
     : shown(path), sizeLimit(sizeLimit) {
   resolve();
   try {
-    struct stat entry {};
-    if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISREG(entry.st_mode)) {
-      fail(QStringLiteral("not a regular file"));
-    }
+    refuseUnwritable();
     const QByteArray lockName = BesideNames::lock(name);
-    lock = std::make_unique<FileLock>(folder, lockName, shown,
-                                      FileName::decode(folderPath + '/' + lockName));
+    lock = std::make_unique<FileLock>(folder, lockName, shown, shownBeside(lockName));
     removeLeftovers();
   } catch (...) {
+    lock.reset();
     ::close(folder);
     throw;
   }
@@ -118,22 +118,60 @@ void FileReplacement::resolve() {
   }
 }
 
-// Under the lock no other run writes a temporary of this file: any there is
-// left by a run that ended before it renamed or removed it.
+// What would be refused only once something is made beside the file is
+// refused first.
+void FileReplacement::refuseUnwritable() const {
+  struct stat entry {};
+  if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISREG(entry.st_mode)) {
+      fail(QStringLiteral("not a regular file"));
+    }
+    // A folder the user may write to lets them put a file of their own in
+    // the place of one they may not write, which editors refuse too.
+    if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0) {
+      failFromSystem();
+    }
+  }
+  // Names can be made in an append-only folder, and never removed but by
+  // root: every try would leave its temporary and its lock file.
+  int flags = 0;
+  if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0) {
+    fail(
+        QStringLiteral("the folder is append-only, so that nothing made in it could be removed; "
+                       "nothing written"));
+  }
+}
+
+// Under the lock no other run writes beside this file: a temporary there was
+// left by a run that ended before it renamed or removed it, and holds only
+// that run's new text; a swapped version holds what was the file, or another
+// user's edit, and is kept, and the save refused until it is moved away.
 void FileReplacement::removeLeftovers() {
   DIR* entries = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
   if (entries == nullptr) {
     return;
   }
+  QByteArray kept;
   while (const dirent* entry = ::readdir(entries)) {
+    const QByteArray entryName(entry->d_name);
+    const bool temporaryName = BesideNames::isTemporary(entryName, name);
     struct stat status {};
-    if (BesideNames::isTemporary(QByteArray(entry->d_name), name) &&
+    if ((temporaryName || BesideNames::isSwapped(entryName, name)) &&
         ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode)) {
-      ::unlinkat(folder, entry->d_name, 0);
+      if (temporaryName) {
+        ::unlinkat(folder, entry->d_name, 0);
+      } else if (kept.isEmpty()) {
+        kept = entryName;
+      }
     }
   }
   ::closedir(entries);
+  if (!kept.isEmpty()) {
+    fail(QStringLiteral("%1 holds a version of it that a save cut short swapped out; it is kept, "
+                        "and nothing written until it is moved away")
+             .arg(shownBeside(kept)));
+  }
 }
 
 FileState FileReplacement::current() const { return FileState::at(folder, name.constData()); }
@@ -149,24 +187,24 @@ bool FileReplacement::commit(const QByteArray& bytes, const FileState& expected,
   if (exists) {
     refuseLinkedFile(old);
   }
-  const Descriptor file{createTemporary()};
-  if (exists) {
-    keepOwnerAndMode(file.handle, old);
-    keepAttributes(file.handle);
-  }
+  // The owner's alone while the text goes in, where it replaces a file that
+  // others may not read; a new file is made as any is.
+  const Descriptor file{createTemporary(exists ? 0600 : 0666)};
+  reach(Moment::TemporaryMade);
   writeAll(file.handle, bytes);
+  if (exists) {
+    keepWhatItCarried(file.handle, old);
+  }
   if (::fsync(file.handle) != 0) {
     failFromSystem();
   }
   if (beforeRename) {
     beforeRename();
   }
-  if (!putInPlace(expected)) {
+  if (!putInPlace(expected, bytes)) {
     return false;
   }
-  if (::fsync(folder) != 0) {
-    fail(QStringLiteral("cannot sync the folder: %1").arg(FileAccess::systemReason()));
-  }
+  syncFolder();
   struct stat status {};
   if (::fstat(file.handle, &status) != 0) {
     failFromSystem();
@@ -183,11 +221,12 @@ void FileReplacement::refuseLinkedFile(const struct stat& old) const {
   }
 }
 
-int FileReplacement::createTemporary() {
+int FileReplacement::createTemporary(mode_t mode) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary = BesideNames::temporary(name, QRandomGenerator::global()->generate());
+    tag = QRandomGenerator::global()->generate();
+    temporary = BesideNames::temporary(name, tag);
     const int handle = ::openat(folder, temporary.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (handle >= 0) {
       return handle;
     }
@@ -199,17 +238,40 @@ int FileReplacement::createTemporary() {
   failFromSystem();
 }
 
-// The new file takes the old one's owner, group and mode, the mode last, as a
-// change of owner may clear its set-id bits. Only root may give a file away,
-// but a group of one's own is anyone's to give; what cannot be kept stays the
-// process's own.
-void FileReplacement::keepOwnerAndMode(int handle, const struct stat& old) const {
+// After the text, which nobody but the owner could read meanwhile; and
+// since writing a file clears its set-id bits and its capability, as a change
+// of owner does too, in this order.
+void FileReplacement::keepWhatItCarried(int handle, const struct stat& old) const {
+  keepOwner(handle, old);
+  keepAttributes(handle);
+  keepMode(handle, old);
+}
+
+// Only root may give a file away, but a group of one's own is anyone's to
+// give; what cannot be kept stays the process's own.
+void FileReplacement::keepOwner(int handle, const struct stat& old) const {
   if (::fchown(handle, old.st_uid, old.st_gid) != 0 &&
       ::fchown(handle, static_cast<uid_t>(-1), old.st_gid) != 0) {
     errno = 0;  // not kept, and no fault
   }
-  if (::fchmod(handle, old.st_mode & 07777) != 0) {
+}
+
+// Set-id bits name the file's owner and group: where those cannot be kept,
+// or the system drops a bit without a word (a set-group-id bit of a group
+// outside one's own), the save stops rather than say "saved" of a file that
+// lost them.
+void FileReplacement::keepMode(int handle, const struct stat& old) const {
+  const mode_t mode = old.st_mode & 07777;
+  struct stat status {};
+  if (::fchmod(handle, mode) != 0 || ::fstat(handle, &status) != 0) {
     failFromSystem();
+  }
+  const bool ownerKept = (mode & S_ISUID) == 0 || status.st_uid == old.st_uid;
+  const bool groupKept = (mode & S_ISGID) == 0 || status.st_gid == old.st_gid;
+  if ((status.st_mode & 07777) != mode || !ownerKept || !groupKept) {
+    fail(QStringLiteral("its set-id bits (mode %1) cannot be kept with its owner and group; "
+                        "nothing written")
+             .arg(mode, 0, 8));
   }
 }
 
@@ -258,14 +320,29 @@ void FileReplacement::writeAll(int handle, const QByteArray& bytes) const {
   }
 }
 
-bool FileReplacement::putInPlace(const FileState& expected) {
-  return expected.exists ? exchange(expected) : renameAsNew();
+// The file is looked at whole just before it is replaced, its change time
+// too: an edit of the same size whose time was set back (as rsync --inplace
+// -t and cp -p leave one) differs in nothing else. The look after the
+// exchange cannot see the change time, which the exchange itself moves.
+bool FileReplacement::putInPlace(const FileState& expected, const QByteArray& bytes) {
+  if (!expected.exists) {
+    return renameAsNew();
+  }
+  if (current() != expected) {
+    removeTemporary();
+    return false;
+  }
+  reach(Moment::Checked);
+  return exchange(expected, bytes);
 }
 
 // The new file and the old one change places in one step; then the old one,
-// under the temporary's name now, is looked at: changed since it was checked,
-// it goes back, and the new one is dropped.
-bool FileReplacement::exchange(const FileState& expected) {
+// under the swapped name now, is looked at: unchanged since it was checked,
+// it is removed; changed, it goes back.
+bool FileReplacement::exchange(const FileState& expected, const QByteArray& bytes) {
+  if (!takeSwappedName()) {
+    return renameOver(expected);
+  }
   if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     if (errno == EINVAL || errno == ENOSYS) {
       return renameOver(expected);
@@ -276,19 +353,58 @@ bool FileReplacement::exchange(const FileState& expected) {
     }
     failFromSystem();
   }
-  if (FileState::at(folder, temporary.constData()).sameContent(expected)) {
-    removeTemporary();
+  // No longer the preview's own to remove unseen.
+  const QByteArray former = std::exchange(temporary, QByteArray());
+  reach(Moment::Exchanged);
+  if (FileState::at(folder, former.constData()).sameContent(expected)) {
+    ::unlinkat(folder, former.constData(), 0);
     return true;
   }
-  if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
-    const QString theirs = FileName::decode(folderPath + '/' + temporary);
-    temporary.clear();
+  undo(former, bytes);
+  return false;
+}
+
+// The new file takes the name its old one will have, before they change
+// places, so that a run killed after the exchange leaves that version under a
+// name the next run keeps. False where the file system has no such rename.
+bool FileReplacement::takeSwappedName() {
+  const QByteArray swapped = BesideNames::swapped(name, tag);
+  if (::renameat2(folder, temporary.constData(), folder, swapped.constData(), RENAME_NOREPLACE) !=
+      0) {
+    if (errno == EINVAL || errno == ENOSYS) {
+      return false;
+    }
+    failFromSystem();
+  }
+  temporary = swapped;
+  return true;
+}
+
+// The version changed meanwhile goes back, durably before the answer is
+// given. What comes out is the preview's own new file, unless someone put
+// another in its place or wrote in it between the exchanges: then that one
+// stays under the swapped name, and the save says where.
+void FileReplacement::undo(const QByteArray& former, const QByteArray& bytes) {
+  if (::renameat2(folder, former.constData(), folder, name.constData(), RENAME_EXCHANGE) != 0) {
     fail(QStringLiteral("changed while it was being replaced, and that version could not be put "
                         "back: it is %1 (%2)")
-             .arg(theirs, FileAccess::systemReason()));
+             .arg(shownBeside(former), FileAccess::systemReason()));
   }
-  removeTemporary();
-  return false;
+  syncFolder();
+  if (!holdsOnly(former, bytes)) {
+    fail(QStringLiteral("changed twice while it was being replaced; nothing written: the first "
+                        "change is back in its place, and the second kept at %1")
+             .arg(shownBeside(former)));
+  }
+  ::unlinkat(folder, former.constData(), 0);
+}
+
+bool FileReplacement::holdsOnly(const QByteArray& entry, const QByteArray& bytes) const {
+  try {
+    return FileAccess::holdsExactly(shownBeside(entry), bytes);
+  } catch (const PreviewError&) {
+    return false;  // what cannot be read is not known to be the preview's
+  }
 }
 
 // Where the file system cannot exchange two names: checked just before the
@@ -329,6 +445,22 @@ void FileReplacement::removeTemporary() {
   if (!temporary.isEmpty()) {
     ::unlinkat(folder, temporary.constData(), 0);
     temporary.clear();
+  }
+}
+
+void FileReplacement::syncFolder() const {
+  if (::fsync(folder) != 0) {
+    fail(QStringLiteral("cannot sync the folder: %1").arg(FileAccess::systemReason()));
+  }
+}
+
+QString FileReplacement::shownBeside(const QByteArray& entry) const {
+  return FileName::decode(folderPath + '/' + entry);
+}
+
+void FileReplacement::reach(Moment moment) const {
+  if (const std::function<void()>& hook = hooks[static_cast<int>(moment)]) {
+    hook();
   }
 }
 

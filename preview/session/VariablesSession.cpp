@@ -175,13 +175,9 @@ VariablesSession::Saved VariablesSession::save() {
 std::optional<QByteArray> VariablesSession::checkedText() const {
   const bool faithful = std::all_of(changed.begin(), changed.end(),
                                     [](const auto& entry) { return entry.second.readsBack; });
-  if (!faithful) {
-    cannotWrite(settings.outputPath,
-                QStringLiteral("the text made does not read back as the settings to save"));
-  }
   const VariablesText::Edits edits = allEdits();
   QByteArray text = stored.edited(edits);
-  if (!stored.isEdited(text, edits)) {
+  if (!faithful || !stored.isEdited(text, edits)) {
     cannotWrite(settings.outputPath,
                 QStringLiteral("the text made does not read back as the settings to save"));
   }

@@ -4,6 +4,8 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "preview/text/ValueText.h"
 
@@ -35,6 +37,31 @@ class Stream {
   const char* head;
   const char* next;
   const char* tail;
+};
+
+// RapidJSON's own allocator answers a failed allocation with a null pointer,
+// which its stack then writes through; this one throws std::bad_alloc, as
+// any other allocation of the preview does.
+class Allocator {
+ public:
+  static const bool kNeedFree = true;
+  void* Malloc(std::size_t size) { return size == 0 ? nullptr : orThrow(std::malloc(size)); }
+  void* Realloc(void* block, std::size_t, std::size_t size) {
+    if (size == 0) {
+      std::free(block);
+      return nullptr;
+    }
+    return orThrow(std::realloc(block, size));
+  }
+  static void Free(void* block) { std::free(block); }
+
+ private:
+  static void* orThrow(void* block) {
+    if (block == nullptr) {
+      throw std::bad_alloc();
+    }
+    return block;
+  }
 };
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -123,6 +150,11 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   JsonReader::PlaceError numberError() const {
     return JsonReader::PlaceError{valuePlace(),
                                   QStringLiteral("a number outside the range of a double")};
+  }
+
+  // The place of the value being read when memory ran out.
+  JsonReader::PlaceError memoryError() const {
+    return JsonReader::PlaceError{valuePlace(), QStringLiteral("not enough memory")};
   }
 
   // The place of the text being read when the reader stopped on a surrogate
@@ -261,8 +293,13 @@ JsonNode JsonReader::read(const QByteArray& json, const char* streamed, const El
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseIterativeFlag |
                               rapidjson::kParseValidateEncodingFlag;
-  rapidjson::Reader reader;
-  const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+  rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, Allocator> reader;
+  rapidjson::ParseResult result;
+  try {
+    result = reader.Parse<kFlags>(stream, builder);
+  } catch (const std::bad_alloc&) {
+    throw builder.memoryError();
+  }
   if (result.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
     throw builder.surrogateError();
   }

@@ -13,7 +13,9 @@ namespace zu::preview {
 // key named twice, keeps numbers as spelt and checks the UTF-8. A UTF-8 byte
 // order mark before the text is passed over. The elements of one array of
 // the top-level object are handed out one by one as they end and not kept,
-// so that a large file is never held as a whole tree.
+// so that a large file is never held as a whole tree. Memory that runs out
+// while the text is read is a PlaceError, "not enough memory", at the value
+// being read.
 class JsonReader {
  public:
   // Not JSON: where (an offset in the whole text) and RapidJSON's words.

@@ -57,20 +57,13 @@ using zu::testing::DialogFixture;
 using zu::testing::HeldLock;
 using zu::testing::module;
 using zu::testing::NoRoomToWrite;
-using zu::testing::sessionOn;
-using zu::testing::sessionOver;
 using zu::testing::spinBoxModule;
 using zu::testing::TaskAllocatorProbe;
-using zu::testing::theirVersion;
-using zu::testing::VariablesDocument;
 using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
-using zu::testing::writeFile;
 
 using zu::testing::ChangesTest;
 using zu::testing::kAnalog;
-using zu::testing::kCustom;
-using zu::testing::kString;
 using zu::testing::PreviewDialogTest;
 
 TEST_F(ChangesTest, ApplyOnlyWhileAClickedBoxWouldChangeSomething) {

@@ -2,11 +2,13 @@
 // memory beside the file's size. They hold the file's text, the text they
 // make and little else, never the variables as records, which take more
 // than twice the file again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -18,8 +20,11 @@
 namespace {
 
 using zu::preview::VariableRecord;
+using zu::testing::ownLines;
 using zu::testing::PeakRun;
 using zu::testing::programEnvironment;
+using zu::testing::ProgramRun;
+using zu::testing::runProgram;
 using zu::testing::VariablesDocument;
 using zu::testing::VariablesFile;
 using zu::testing::withModule;
@@ -114,5 +119,71 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessMemoryTest,
                          [](const ::testing::TestParamInfo<MemoryCase>& info) {
                            return std::string(info.param.label);
                          });
+
+// The preview run with its address space limited to kib KiB, as ulimit -v
+// limits it. Fontconfig writes its caches of the fonts it finds, and short of
+// memory it finds none: the run's fontconfig writes into a folder of its own
+// (the first cache folder named is the one written), so that the system's
+// caches, which every other program reads, are never left empty.
+ProgramRun runLimited(qint64 kib, const QStringList& arguments, const QDir& folder) {
+  const QString config = folder.filePath(QStringLiteral("fonts.conf"));
+  if (!QFile::exists(config)) {
+    EXPECT_TRUE(writeFile(config, "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" +
+                                      folder.filePath(QStringLiteral("fontconfig")).toUtf8() +
+                                      "</cachedir>\n  <include ignore_missing=\"yes\">"
+                                      "/etc/fonts/fonts.conf</include>\n</fontconfig>\n"));
+  }
+  return runProgram(QStringLiteral("/bin/sh"),
+                    QStringList{"-c", "ulimit -v \"$0\" && exec \"$@\"", QString::number(kib),
+                                LOGGING_PREVIEW_PATH} +
+                        withModule(arguments),
+                    [&config](QProcessEnvironment& environment) {
+                      environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+                    });
+}
+
+// From the least address space a dry run over a file of one variable takes,
+// up to what reading the plant's file takes, half a megabyte at a time:
+// running out of memory while the file is read is told, naming the file, and
+// never a crash, nor blamed on the page. What runs out once the file is read,
+// in the module and in Qt's drawing, is another matter.
+TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
+#endif
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QDir dir(folder.path());
+  const QString small = dir.filePath(QStringLiteral("one.json"));
+  const QString path = dir.filePath(QStringLiteral("variables.json"));
+  ASSERT_TRUE(writeFile(small, plantText(1)));
+  ASSERT_TRUE(writeFile(path, plantText(20000)));
+  qint64 low = 16 * 1024;
+  qint64 high = 4 * 1024 * 1024;
+  while (high - low > 256) {
+    const qint64 middle = (low + high) / 2;
+    (runLimited(middle, {"--variables", small, "--dry-run"}, dir).exitStatus == 0 ? high : low) =
+        middle;
+  }
+  int namedTheFile = 0;
+  for (qint64 kib = high + 1024; kib < high + 64 * 1024; kib += 512) {
+    const ProgramRun run = runLimited(kib, {"--variables", path, "--dry-run"}, dir);
+    const QStringList lines = ownLines(run);
+    // The module is loaded once the file is read.
+    if (run.exitStatus == 0 || !lines.filter(QRegularExpression("^[^:]*: page \"")).isEmpty()) {
+      break;
+    }
+    const QString said = lines.value(lines.size() - 1);
+    ASSERT_TRUE(run.exitStatus == 1 || run.exitStatus == 2)
+        << kib << " KiB: exit " << run.exitStatus << "\n"
+        << run.err.toStdString();
+    EXPECT_TRUE(said.endsWith("not enough memory") || said.endsWith(": Cannot allocate memory") ||
+                said.contains("larger than memory allows"))
+        << kib << " KiB: " << run.err.toStdString();
+    namedTheFile += said.startsWith("logging-page-preview: " + path + ": ") &&
+                    said.endsWith(": not enough memory");
+  }
+  EXPECT_GT(namedTheFile, 0) << "no run ran out reading the file";
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // without a window, and change lines no name can forge.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@ using zu::testing::ownLines;
 using zu::testing::programEnvironment;
 using zu::testing::ProgramRun;
 using zu::testing::runProgram;
+using zu::testing::theirVersion;
 using zu::testing::VariablesFixture;
 using zu::testing::withModule;
 
@@ -140,7 +142,8 @@ TEST(SaveProcessTest, ScreenshotFolderThatIsNotUtf8IsTheOneMade) {
                       "shots\xe9/new/04-Station.Code.png", "variables.json"}));
 }
 
-// Seen through strace: the new file synced, renamed into place, then its folder
+// Seen through strace: the new file synced, exchanged into place under the
+// name the old one then has, then its folder
 // synced, so that a power cut cannot bring back the old file after "saved".
 TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
   const QString strace = usableStrace();
@@ -167,14 +170,76 @@ TEST(SaveProcessTest, FolderIsSyncedAfterTheRename) {
     return calls.indexOf(QRegularExpression(".*" + pattern + ".*"), from);  // whole lines
   };
   const QString part = "variables\\.json\\.[0-9a-f]{8}\\.part";
+  const QString swapped = "variables\\.json\\.[0-9a-f]{8}\\.swap";
   const int fileSync =
       find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + "/" + part + ">\\)\\s+= 0", 0);
-  const int rename = find("renameat2?\\(.*\"" + part + "\".*\"variables\\.json\".*= 0", 0);
+  const int rename = find("renameat2?\\(.*\"" + swapped + "\".*\"variables\\.json\".*= 0", 0);
   const int folderSync =
       find("fsync\\(\\d+<" + QRegularExpression::escape(folder) + ">\\)\\s+= 0", rename + 1);
   EXPECT_GE(fileSync, 0) << calls.join('\n').toStdString();
   EXPECT_GT(rename, fileSync) << calls.join('\n').toStdString();
   EXPECT_GT(folderSync, rename) << calls.join('\n').toStdString();
+}
+
+// The preview is stopped once it has looked at the file for the last time
+// before the exchange (at its first rename, which gives its new file the name
+// the old one will take), the file is edited, and the preview goes on: it puts
+// the edit back and then syncs the folder, so that a power cut after "nothing
+// written" cannot bring its own version back.
+TEST(SaveProcessTest, FolderIsSyncedAfterTheUndo) {
+  const QString strace = usableStrace();
+  if (strace.isEmpty()) {
+    GTEST_SKIP() << "no strace that may trace here";
+  }
+  VariablesFixture file;
+  const QString log = file.folder() + "/../strace-undo-" + QString::number(::getpid()) + ".log";
+  QProcess process;
+  process.setProcessEnvironment(programEnvironment(withoutLeakCheck));
+  process.start(strace,
+                QStringList{"-f", "-y", "-o", log, "-e", "trace=fsync,renameat2", "-e",
+                            "inject=renameat2:signal=SIGSTOP:when=1", LOGGING_PREVIEW_PATH} +
+                    withModule({"--variables", file.path(), "--apply"}));
+  QFile trace(log);
+  const auto traced = [&] {
+    if (!trace.open(QIODevice::ReadOnly)) {
+      return QString();
+    }
+    const QString text = QString::fromUtf8(trace.readAll());
+    trace.close();
+    return text;
+  };
+  for (int wait = 0; wait < 4000 && !traced().contains("stopped by SIGSTOP"); ++wait) {
+    QThread::msleep(5);
+  }
+  // The preview holds the lock while it is stopped; its file names it.
+  QFile lock(file.path() + ".lock");
+  const pid_t preview = lock.open(QIODevice::ReadOnly) ? lock.readAll().trimmed().toInt() : 0;
+  ASSERT_GT(preview, 0) << traced().toStdString();
+  struct EndPreview {
+    QProcess& process;
+    pid_t pid;
+    ~EndPreview() {
+      if (process.state() != QProcess::NotRunning) {
+        ::kill(pid, SIGKILL);
+      }
+    }
+  } const endPreview{process, preview};
+  file.replace(theirVersion(file, false));
+  ::kill(preview, SIGCONT);
+  ASSERT_TRUE(process.waitForFinished(60000));
+
+  EXPECT_THAT(QString::fromUtf8(process.readAllStandardError()).toStdString(),
+              HasSubstr("changed since the preview read it; nothing written"));
+  const QStringList calls = traced().split('\n');
+  QFile::remove(log);
+  EXPECT_EQ(file.current(), theirVersion(file, false));
+  const QRegularExpression exchange(".*renameat2\\(.*RENAME_EXCHANGE\\)\\s+= 0.*");
+  const int undo = calls.indexOf(exchange, calls.indexOf(exchange) + 1);
+  ASSERT_GT(undo, 0) << calls.join('\n').toStdString();
+  const QString folder = QRegularExpression::escape(QDir(file.folder()).canonicalPath());
+  EXPECT_GT(calls.indexOf(QRegularExpression(".*fsync\\(\\d+<" + folder + ">\\)\\s+= 0.*"), undo),
+            undo)
+      << calls.join('\n').toStdString();
 }
 
 // The lock file is taken by another preview between this run's opening it and

@@ -1,24 +1,33 @@
 // The preview's whole-file reads and writes: the size limit at its edge, read
 // and written, and the mode and owner a replaced file keeps beyond the plain
 // permission bits.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <ostream>
 
 #include "preview/disk/FileAccess.h"
 #include "preview/disk/PreviewError.h"
+#include "tests/preview/support/ChildRun.h"
+#include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::FileAccess;
 using zu::preview::PreviewError;
+using zu::testing::ChildEnd;
+using zu::testing::runInChild;
 using zu::testing::statusOf;
+using zu::testing::VariablesFile;
 using zu::testing::writeFile;
 
 // A file of size bytes read with a limit of limit bytes.
@@ -198,3 +207,88 @@ TEST(HoldsExactlyTest, WhatIsNoRegularFileFailsAsAReadDoes) {
   EXPECT_THROW(FileAccess::holdsExactly(fifo, ""), PreviewError);
   EXPECT_THROW(FileAccess::holdsExactly(dir.filePath("missing"), ""), PreviewError);
 }
+
+namespace {
+
+// The address space this process takes now, in bytes, as the system counts
+// it against its limit.
+qint64 addressSpace() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) {
+    return 0;
+  }
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmSize:")) {
+      return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+  }
+  return 0;
+}
+
+// A file read with less memory left than its reading takes, though the
+// limit the preview checks against lets it: the file's text itself, or, once
+// that is in, RapidJSON's copy of one long text in it.
+struct LowMemoryCase {
+  const char* label;
+  QByteArray (*text)(int size);
+  void (*read)(const QString& path);
+  double left;  // beyond what the process takes, in sizes of the file
+};
+
+void PrintTo(const LowMemoryCase& row, std::ostream* out) { *out << row.label; }
+
+class LowMemoryTest : public ::testing::TestWithParam<LowMemoryCase> {};
+
+TEST_P(LowMemoryTest, ReadIsRefusedNamingTheFileAndNothingCrashes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
+#endif
+  QTemporaryDir dir;
+  const QString path = dir.filePath("variables.json");
+  // Larger than all the heap holds, which a free block of it could serve,
+  // and small beside the process, so that the preview's own check lets it be
+  // read.
+  const int size = static_cast<int>(
+      std::max<qint64>(addressSpace() / 8, qint64(::mallinfo2().arena) + (4 << 20)));
+  ASSERT_LE(FileAccess::kMemoryPerByte * size, addressSpace()) << "a heap too large to test with";
+  ASSERT_TRUE(writeFile(path, GetParam().text(size)));
+  const double left = GetParam().left;
+  const auto read = GetParam().read;
+
+  const ChildEnd run = runInChild([&] {
+    // Every large block a new mapping, and no free memory kept from what the
+    // tests before freed, so that what is left is what the limit leaves.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    ::malloc_trim(0);
+    const rlimit limit{static_cast<rlim_t>(addressSpace() + qint64(left * size)), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+      return QStringLiteral("no limit set");
+    }
+    read(path);
+    return QStringLiteral("read");
+  });
+
+  EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
+  EXPECT_THAT(run.said.toStdString(), ::testing::StartsWith((path + ": ").toStdString()));
+  EXPECT_THAT(run.said.toStdString(), ::testing::EndsWith(": not enough memory"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, LowMemoryTest,
+    ::testing::Values(LowMemoryCase{"FileLargerThanWhatIsLeft",
+                                    [](int size) { return QByteArray(size, ' '); },
+                                    [](const QString& path) {
+                                      FileAccess::readRegular(path, FileAccess::kSizeLimit);
+                                    },
+                                    0.25},
+                      LowMemoryCase{"TextInTheFileLongerThanWhatIsLeftOnceTheFileIsIn",
+                                    [](int size) {
+                                      return "{\"dataTypes\": [], \"variables\": [{\"name\": \"" +
+                                             QByteArray(size, 'n') + "\"}]}\n";
+                                    },
+                                    [](const QString& path) { VariablesFile::read(path); }, 1.5}),
+    [](const ::testing::TestParamInfo<LowMemoryCase>& info) {
+      return std::string(info.param.label);
+    });
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -22,8 +24,10 @@
 #include "preview/disk/BesideNames.h"
 #include "preview/disk/FileAccess.h"
 #include "preview/disk/FileName.h"
+#include "preview/disk/FileReplacement.h"
 #include "preview/disk/OutputFile.h"
 #include "preview/disk/PreviewError.h"
+#include "tests/preview/support/ChildRun.h"
 #include "tests/preview/support/HeldLock.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
@@ -35,12 +39,16 @@ using ::testing::HasSubstr;
 using zu::preview::BesideNames;
 using zu::preview::FileAccess;
 using zu::preview::FileName;
+using zu::preview::FileReplacement;
 using zu::preview::FileState;
 using zu::preview::OutputFile;
 using zu::preview::PreviewError;
+using zu::testing::ChildEnd;
 using zu::testing::editedDocument;
 using zu::testing::GroupedProcess;
 using zu::testing::HeldLock;
+using zu::testing::kNobody;
+using zu::testing::runInChild;
 using zu::testing::statusOf;
 using zu::testing::theirVersion;
 using zu::testing::VariablesDocument;
@@ -121,6 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       const QByteArray path = QFile::encodeName(file.path());
                                       const struct stat read = statusOf(file.path());
                                       const QByteArray bytes = theirVersion(file) + "\n\n";
+                                      writeBytes(path, bytes);
+                                      const timespec times[2] = {read.st_atim, read.st_mtim};
+                                      ::utimensat(AT_FDCWD, path.constData(), times, 0);
+                                      return std::optional<QByteArray>(bytes);
+                                    }},
+                      // As rsync --inplace -t and cp -p leave a file.
+                      MeanwhileCase{"WrittenInPlaceToTheSameSizeWithItsTimeSetBack",
+                                    [](const VariablesFixture& file) {
+                                      const QByteArray path = QFile::encodeName(file.path());
+                                      const struct stat read = statusOf(file.path());
+                                      const QByteArray bytes = theirVersion(file);
                                       writeBytes(path, bytes);
                                       const timespec times[2] = {read.st_atim, read.st_mtim};
                                       ::utimensat(AT_FDCWD, path.constData(), times, 0);
@@ -519,6 +538,12 @@ TEST_P(BesideNamesTest, LockAndTemporaryFitTheLimitAndAreTheNamesOwn) {
   EXPECT_TRUE(part.endsWith(".deadbeef.part"));
   EXPECT_TRUE(BesideNames::isTemporary(part, name));
   EXPECT_FALSE(BesideNames::isTemporary(part, sibling));
+  const QByteArray swapped = BesideNames::swapped(name, 0xdeadbeef);
+  EXPECT_LE(swapped.size(), 255);
+  EXPECT_TRUE(swapped.endsWith(".deadbeef.swap"));
+  EXPECT_TRUE(BesideNames::isSwapped(swapped, name));
+  EXPECT_FALSE(BesideNames::isSwapped(swapped, sibling));
+  EXPECT_FALSE(BesideNames::isTemporary(swapped, name)) << "a swapped version taken as a temporary";
   EXPECT_NE(BesideNames::lock(sibling), lock);
   EXPECT_EQ(QString::fromUtf8(name).toUtf8() == name, QString::fromUtf8(lock).toUtf8() == lock)
       << "a UTF-8 name cut inside a character";
@@ -563,5 +588,300 @@ INSTANTIATE_TEST_SUITE_P(Spellings, FolderAsTheOutputTest, ::testing::Values("",
                                   : spelling == "/." ? std::string("Dot")
                                                      : std::string("TwoSlashes");
                          });
+
+// The entries of the fixture's folder other than the file and its lock.
+QList<QByteArray> besideTheFile(const VariablesFixture& file) {
+  QList<QByteArray> names = entriesOf(file.folder());
+  names.removeAll("variables.json");
+  names.removeAll("variables.json.lock");
+  return names;
+}
+
+QByteArray savedText(const VariablesFixture& file) {
+  return VariablesFile::toJson(editedDocument(file));
+}
+
+// What someone else does to the file the save has just put in place, while
+// the save is about to put back the version that changed before; gives what
+// they leave.
+struct SecondEditCase {
+  const char* label;
+  std::function<QByteArray(const VariablesFixture&)> edit;
+};
+
+void PrintTo(const SecondEditCase& edit, std::ostream* out) { *out << edit.label; }
+
+class SecondEditDuringTheUndoTest : public ::testing::TestWithParam<SecondEditCase> {};
+
+TEST_P(SecondEditDuringTheUndoTest, NeitherEditIsLostAndTheSecondIsNamed) {
+  VariablesFixture file;
+  const QByteArray first = theirVersion(file);
+  QByteArray second;
+  FileReplacement replacement(file.path());
+  replacement.setAt(FileReplacement::Moment::Checked,
+                    [&] { writeBytes(QFile::encodeName(file.path()), first); });
+  replacement.setAt(FileReplacement::Moment::Exchanged, [&] { second = GetParam().edit(file); });
+  try {
+    replacement.commit(savedText(file), replacement.current());
+    ADD_FAILURE() << "the undo told nothing of the second edit";
+  } catch (const PreviewError& failure) {
+    const QList<QByteArray> kept = besideTheFile(file);
+    ASSERT_EQ(kept.size(), 1) << failure.what();
+    EXPECT_THAT(failure.what(), HasSubstr((file.folder() + '/' + kept[0]).toStdString()));
+    EXPECT_EQ(bytesOf(QFile::encodeName(file.folder()) + '/' + kept[0]), second);
+  }
+  EXPECT_EQ(file.current(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SecondEditDuringTheUndoTest,
+    ::testing::Values(SecondEditCase{"ReplacedByRename",
+                                     [](const VariablesFixture& file) {
+                                       const QByteArray other =
+                                           QFile::encodeName(file.folder() + "/theirs.json");
+                                       writeBytes(other, "second edit\n");
+                                       ::rename(other.constData(),
+                                                QFile::encodeName(file.path()).constData());
+                                       return QByteArray("second edit\n");
+                                     }},
+                      SecondEditCase{"WrittenInPlace",
+                                     [](const VariablesFixture& file) {
+                                       writeBytes(QFile::encodeName(file.path()), "second edit\n");
+                                       return QByteArray("second edit\n");
+                                     }}),
+    [](const ::testing::TestParamInfo<SecondEditCase>& info) {
+      return std::string(info.param.label);
+    });
+
+// Killed between the exchanges, a run leaves the version it swapped out, here
+// another's edit, beside the file: the next run keeps it and says where.
+TEST(FileReplacementTest, VersionSwappedOutByARunKilledBetweenTheExchangesIsKeptAndNamed) {
+  VariablesFixture file;
+  const QByteArray theirs = theirVersion(file);
+  const ChildEnd killed = runInChild([&] {
+    FileReplacement replacement(file.path());
+    replacement.setAt(FileReplacement::Moment::Checked,
+                      [&] { writeBytes(QFile::encodeName(file.path()), theirs); });
+    replacement.setAt(FileReplacement::Moment::Exchanged, [] { ::raise(SIGKILL); });
+    replacement.commit(savedText(file), replacement.current());
+    return QStringLiteral("not killed");
+  });
+  ASSERT_EQ(killed.signal, SIGKILL) << killed.said.toStdString();
+  const QList<QByteArray> left = besideTheFile(file);
+  ASSERT_EQ(left.size(), 1);
+  const QString kept = file.folder() + '/' + QString::fromUtf8(left[0]);
+
+  OutputFile output(file.path());
+  try {
+    output.write(VariablesFile::textOf(editedDocument(file)));
+    ADD_FAILURE() << "saved, and the version swapped out removed";
+  } catch (const PreviewError& failure) {
+    EXPECT_THAT(failure.what(), HasSubstr(kept.toStdString()));
+  }
+  EXPECT_EQ(bytesOf(QFile::encodeName(kept)), theirs);
+}
+
+// Another user who opens the temporary while the text is written into it
+// reads nothing of a file they may not read.
+TEST(FileReplacementTest, TemporaryIsTheOwnersAloneUntilItsTextIsIn) {
+  VariablesFixture file;
+  ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0640), 0);
+  const mode_t mask = ::umask(022);
+  mode_t whileWritten = 07777;
+  {
+    FileReplacement replacement(file.path());
+    replacement.setAt(FileReplacement::Moment::TemporaryMade, [&] {
+      const QList<QByteArray> made = besideTheFile(file);
+      if (made.size() == 1) {
+        whileWritten = statusOf(file.folder() + '/' + made[0]).st_mode & 07777;
+      }
+    });
+    EXPECT_TRUE(replacement.commit(savedText(file), replacement.current()));
+  }
+  ::umask(mask);
+  EXPECT_EQ(whileWritten, 0600u);
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 0640u);
+}
+
+bool isRoot() { return ::geteuid() == 0; }
+
+// A folder that anyone may write to, for a run as nobody.
+void openToAll(const VariablesFixture& file) {
+  ASSERT_EQ(::chmod(QFile::encodeName(file.folder()).constData(), 0777), 0);
+}
+
+QString saveInChild(const VariablesFixture& file, std::optional<uid_t> user,
+                    int timeoutMs = 20000) {
+  const VariablesDocument document = editedDocument(file);
+  const ChildEnd run = runInChild(
+      [&] {
+        OutputFile output(file.path());
+        return output.write(VariablesFile::textOf(document)) ? QStringLiteral("saved")
+                                                             : output.changedMessage();
+      },
+      timeoutMs, user);
+  return run.timedOut ? QStringLiteral("timed out") : run.said;
+}
+
+// In a folder anyone may write to, a file its user may not write is not
+// replaced by one of theirs, as editors refuse it.
+TEST(FileReplacementTest, FileTheUserMayNotWriteIsRefusedInAFolderAnyoneMayWrite) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), 0644), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody).toStdString(),
+            (file.path() + ": cannot write: Permission denied").toStdString());
+
+  EXPECT_EQ(statusOf(file.path()).st_uid, 0u);
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(besideTheFile(file), QList<QByteArray>());
+}
+
+// What another user leaves at the lock's name that no lock file is.
+struct LockNameCase {
+  const char* label;
+  std::function<int(const QByteArray&)> make;
+  const char* said;
+};
+
+void PrintTo(const LockNameCase& lockName, std::ostream* out) { *out << lockName.label; }
+
+class NoRegularFileAtTheLocksNameTest : public ::testing::TestWithParam<LockNameCase> {};
+
+TEST_P(NoRegularFileAtTheLocksNameTest, RefusedAtOnceAndKept) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to make a device and to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  ASSERT_EQ(::chown(QFile::encodeName(file.path()).constData(), kNobody, kNobody), 0);
+  const QString lock = file.path() + ".lock";
+  const QByteArray lockPath = QFile::encodeName(lock);
+  ASSERT_EQ(GetParam().make(lockPath), 0) << std::strerror(errno);
+  const mode_t type = statusOf(lock).st_mode & S_IFMT;
+
+  EXPECT_EQ(saveInChild(file, kNobody, 10000).toStdString(),
+            (file.path() + ": cannot write: cannot make the lock file " + lock + ": " +
+             GetParam().said + " is there, which no lock file is")
+                .toStdString());
+
+  struct stat left {};
+  EXPECT_EQ(::lstat(lockPath.constData(), &left), 0) << "removed";
+  EXPECT_EQ(left.st_mode & S_IFMT, type);
+  EXPECT_EQ(file.current(), file.original());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NoRegularFileAtTheLocksNameTest,
+                         ::testing::Values(LockNameCase{"Fifo",
+                                                        [](const QByteArray& path) {
+                                                          return ::mkfifo(path.constData(), 0644);
+                                                        },
+                                                        "a FIFO"},
+                                           LockNameCase{"CharacterDevice",
+                                                        [](const QByteArray& path) {
+                                                          return ::mknod(path.constData(),
+                                                                         S_IFCHR | 0666,
+                                                                         makedev(1, 3));
+                                                        },
+                                                        "a device"}),
+                         [](const ::testing::TestParamInfo<LockNameCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// A capability as setcap sets it: version 2, cap_net_bind_service permitted.
+const QByteArray kCapability(
+    "\x00\x00\x00\x02\x00\x04\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00",
+    20);
+
+TEST(FileReplacementTest, SetIdBitsAndCapabilityAreKept) {
+  VariablesFixture file;
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chmod(path.constData(), 06755), 0);
+  if (::setxattr(path.constData(), "security.capability", kCapability.constData(),
+                 static_cast<size_t>(kCapability.size()), 0) != 0) {
+    GTEST_SKIP() << "cannot give the file a capability: " << std::strerror(errno);
+  }
+  FileReplacement replacement(file.path());
+  ASSERT_TRUE(replacement.commit(savedText(file), replacement.current()));
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 06755u);
+  EXPECT_EQ(attribute(file.path(), "security.capability").toHex(), kCapability.toHex());
+}
+
+// The system clears the set-id bits of a file its owner writes, unless they
+// are set after the text.
+TEST(FileReplacementTest, SetIdBitsOfTheUsersOwnFileAreKept) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(path.constData(), 06755), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody), "saved");
+
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 06755u);
+  EXPECT_EQ(statusOf(file.path()).st_uid, kNobody);
+}
+
+// A set-group-id bit names the file's group, which a user outside it cannot
+// give the new file: the save stops rather than name another group.
+TEST(FileReplacementTest, SetIdBitsThatCannotBeKeptStopTheSave) {
+  if (!isRoot()) {
+    GTEST_SKIP() << "needs root, to save as another user";
+  }
+  VariablesFixture file;
+  openToAll(file);
+  const QByteArray path = QFile::encodeName(file.path());
+  ASSERT_EQ(::chown(path.constData(), kNobody, 0), 0);
+  ASSERT_EQ(::chmod(path.constData(), 02775), 0);
+
+  EXPECT_EQ(saveInChild(file, kNobody).toStdString(),
+            (file.path() +
+             ": cannot write: its set-id bits (mode 2775) cannot be kept with its owner and "
+             "group; nothing written")
+                .toStdString());
+
+  EXPECT_EQ(statusOf(file.path()).st_gid, 0u);
+  EXPECT_EQ(statusOf(file.path()).st_mode & 07777, 02775u);
+  EXPECT_EQ(file.current(), file.original());
+  EXPECT_EQ(besideTheFile(file), QList<QByteArray>());
+}
+
+// Nothing made in an append-only folder can be removed again, but by root:
+// not the temporary, not the lock file.
+TEST(FileReplacementTest, AppendOnlyFolderIsRefusedBeforeAnythingIsMade) {
+  const QString chattr = QStandardPaths::findExecutable("chattr");
+  if (!isRoot() || chattr.isEmpty()) {
+    GTEST_SKIP() << "needs root and chattr, to make a folder append-only";
+  }
+  VariablesFixture file;
+  const QList<QByteArray> before = entriesOf(file.folder());
+  if (QProcess::execute(chattr, {"+a", file.folder()}) != 0) {
+    GTEST_SKIP() << "this file system has no append-only folders";
+  }
+  struct Restore {
+    QString chattr;
+    QString folder;
+    ~Restore() { QProcess::execute(chattr, {"-a", folder}); }
+  } const restore{chattr, file.folder()};
+  OutputFile output(file.path());
+  try {
+    output.write(VariablesFile::textOf(editedDocument(file)));
+    ADD_FAILURE() << "written in an append-only folder";
+  } catch (const PreviewError& failure) {
+    EXPECT_EQ(failure.message(), file.path() +
+                                     ": cannot write: the folder is append-only, so that "
+                                     "nothing made in it could be removed; nothing written");
+  }
+  EXPECT_EQ(entriesOf(file.folder()), before);
+  EXPECT_EQ(file.current(), file.original());
+}
 
 }  // namespace
