@@ -4,6 +4,9 @@
 // open, visit, edit, Apply and Cancel, and its memory over 10,000 visits.
 #include <malloc.h>
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -597,6 +600,41 @@ void BM_PreviewDocumentMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewDocumentMemory)->Apply(sizeArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The preview's reader against RapidJSON's own SAX pass over the same text,
+// which it is built on: the pass alone, with every event dropped, is the
+// floor of what reading the file can cost; the rest is the preview's (its
+// nodes of each variable, the checks of its shape and names, the places).
+struct NoEvents : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NoEvents> {};
+
+void BM_PlantTextRead(benchmark::State& state) {
+  const bool preview = state.range(0) == 1;
+  const QByteArray& text = Plant::text(state.range(1));
+  for (auto _ : state) {
+    if (preview) {
+      const VariablesText read(text, QStringLiteral("plant.json"));
+      benchmark::DoNotOptimize(read.count());
+    } else {
+      rapidjson::Reader reader;
+      rapidjson::MemoryStream bytes(text.constData(), static_cast<std::size_t>(text.size()));
+      NoEvents events;
+      benchmark::DoNotOptimize(reader.Parse<rapidjson::kParseNumbersAsStringsFlag |
+                                            rapidjson::kParseValidateEncodingFlag>(bytes, events));
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+  state.SetLabel(preview ? "the preview's reader" : "RapidJSON's SAX pass");
+}
+
+void readArgs(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"preview", "variables"});
+  for (std::int64_t preview = 0; preview < 2; ++preview) {
+    for (const std::int64_t size : Plant::sizes()) {
+      benchmark->Args({preview, size});
+    }
+  }
+}
+BENCHMARK(BM_PlantTextRead)->Apply(readArgs)->Unit(benchmark::kMillisecond);
 
 // 10,000 first visits, without changes of the user's: the heap after them
 // against the heap after the open, and the changes the pages made on their

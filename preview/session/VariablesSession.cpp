@@ -157,7 +157,11 @@ VariablesSession::Saved VariablesSession::save() {
         written = checkedText();
         return written && !outputHolds(*written) ? written : std::nullopt;
       },
-      [this](const FileState& now) { return inPlace ? takeInTheirs() : now; });
+      [this](const FileState& now) {
+        // A file removed meanwhile has nothing to carry the changes onto: as
+        // for another output, the next save writes them in its place.
+        return inPlace && now.exists ? takeInTheirs() : now;
+      });
   if (!saved) {
     if (refusalText.isEmpty()) {
       refusalText = output.changedMessage() + QStringLiteral(". Apply or OK again writes over it.");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +154,24 @@ TEST_F(SaveOntoTheirsTest, RefusedJustBeforeTheRenameSecondApplyWritesOntoTheirs
   press(*dialog, QDialogButtonBox::Apply);
   EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
   EXPECT_EQ(saved("Batch.Comment", "Logging:LogFormat"), QJsonValue("Text"));
+}
+
+// Removed meanwhile: refused once, then the second Apply puts the file back
+// with the user's change.
+TEST_F(SaveOntoTheirsTest, AFileRemovedMeanwhileIsWrittenBySecondApply) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  ASSERT_TRUE(QFile::remove(file.path()));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
+      << dialog->statusText().toStdString();
+  EXPECT_FALSE(QFile::exists(file.path()));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("Saved to")))
+      << dialog->statusText().toStdString();
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
 }
 
 // Edited between the program's read and the dialog's opening: OK refuses.
