@@ -26,9 +26,9 @@
 #include "preview/app/PageStack.h"
 #include "preview/app/StatusLine.h"
 #include "preview/app/VariableColumn.h"
+#include "preview/changes/ChangeRevert.h"
 #include "preview/changes/ChangesView.h"
 #include "preview/changes/DataTypeSwitch.h"
-#include "preview/changes/EditorMap.h"
 #include "preview/disk/PreviewError.h"
 #include "preview/services/CaptionBuddies.h"
 #include "preview/services/VariableRecords.h"
@@ -196,33 +196,30 @@ void PreviewDialog::buildWidgets(const QString& pageTitle) {
   connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, this,
           [this] { guarded([this] { loadDefaults(); }); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(changesView, &ChangesView::editorChosen, this,
-          [this](int index, QWidget* editor, const QString& caption) {
-            selectVariable(index);
-            QWidget* target = editor != nullptr ? editor : shownEditor(caption);
-            if (target != nullptr) {
-              target->setFocus(Qt::OtherFocusReason);
-            }
-          });
+  // By value: showing the variable may replace the row that holds the change.
+  connect(changesView, &ChangesView::changeChosen, this,
+          [this](int index, PropertyChange change) { showChange(index, change); });
+  connect(changesView, &ChangesView::revertAsked, this, [this](int index, PropertyChange change) {
+    guarded([&] { revertChange(index, change); });
+  });
   connect(buttons, &QDialogButtonBox::helpRequested, this,
           [this] { guarded([this] { showHelp(); }); });
   auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
   connect(helpKey, &QShortcut::activated, this, [this] { guarded([this] { showHelp(); }); });
 }
 
-// The editor of the page on show with that caption: a row of a variable
-// whose page was made again names the editor of the page it was made from.
-QWidget* PreviewDialog::shownEditor(const QString& caption) const {
-  if (!shown) {
-    return nullptr;
+// A row of a variable whose page was made again names an editor gone with
+// the page it was made from: the page on show knows its own.
+void PreviewDialog::showChange(int index, const PropertyChange& change) {
+  selectVariable(index);
+  if (!shown || index != current) {
+    return;
   }
-  for (QWidget* widget : shown->slot().container()->findChildren<QWidget*>()) {
-    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr &&
-        EditorMap::captionOf(widget) == caption) {
-      return widget;
-    }
+  QWidget* editor =
+      change.editor ? change.editor.data() : shown->tracker().editorOf(change.subject);
+  if (editor != nullptr) {
+    editor->setFocus(Qt::OtherFocusReason);
   }
-  return nullptr;
 }
 
 // OK and Cancel have Enter and Escape; the other buttons a letter of their
@@ -285,6 +282,10 @@ void PreviewDialog::makePage(int index) {
   }
   const VariableRecord* atLoad = kept != nullptr ? kept->atLoad.get() : nullptr;
   shown = std::make_unique<TrackedPage>(session->services(), record, keepsGroup, atLoad);
+  shown->tracker().shareLearnt(learntEditors);
+  if (kept != nullptr) {
+    shown->tracker().recall(kept->changes);
+  }
   connect(&shown->tracker(), &ChangeTracker::edited, this,
           [this] { guarded([this] { updateChanges(); }); });
   CaptionBuddies::pair(shown->slot().container());
@@ -367,6 +368,45 @@ void PreviewDialog::resetPage() {
   shown->tracker().reload(shown->enabled());
   showVariable(current);
   refreshChanges();
+  showPendingState();
+}
+
+void PreviewDialog::revertChange(int index, const PropertyChange& change) {
+  const VariableRecord stored = session->storedVariable(index);
+  const bool onShow = index == current && shown;
+  const VariableRecord written =
+      onShow ? shown->tracker().toBeWritten() : session->writtenVariable(index);
+  // Without the group a save writes none of the page's values: they come
+  // back only with the group.
+  const QString group = QLatin1String(VariableRecords::kLoggingGroup);
+  if (change.ofProperty && stored.groups.contains(group) && !written.groups.contains(group)) {
+    showStatus(tr("%1 goes with the %2 group: take back its removal first")
+                   .arg(change.caption.isEmpty() ? change.subject : change.caption, group));
+  } else if (!onShow) {
+    revertPending(index, change, stored, written);
+  } else if (!change.ofProperty && change.subject == QLatin1String("group")) {
+    enabledBox->setChecked(stored.groups.contains(group));
+  } else {
+    ChangeRevert::inPage(shown->slot(), shown->tracker(), session->services().types, stored, change,
+                         shown->enabled());
+    showVariable(current);
+    refreshChanges();
+    showPendingState();
+  }
+}
+
+void PreviewDialog::revertPending(int index, const PropertyChange& change,
+                                  const VariableRecord& stored, const VariableRecord& written) {
+  const VariablesSession::Pending* entry = session->pending(index);
+  if (entry == nullptr) {
+    return;
+  }
+  const VariableRecord reverted = ChangeRevert::inRecord(written, stored, change);
+  const std::vector<PropertyChange> rest = ChangeRevert::left(entry->changes, stored, reverted);
+  session->put(index, reverted, entry->atLoad, rest);
+  variableColumn->showVariable(current);
+  changesView->showVariableChanges(
+      index, session->isPending(index) ? rest : std::vector<PropertyChange>());
   showPendingState();
 }
 

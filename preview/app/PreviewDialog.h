@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "preview/changes/LearntEditors.h"
 #include "preview/changes/TrackedPage.h"
 #include "preview/services/HelpViewer.h"
 #include "preview/services/WheelFocusGuard.h"
@@ -73,7 +74,14 @@ class PreviewDialog : public QDialog {
  private:
   void buildWidgets(const QString& pageTitle);
   void giveMnemonics();
-  QWidget* shownEditor(const QString& caption) const;
+  // The variable on show, the focus in the editor of the change where known.
+  void showChange(int index, const PropertyChange& change);
+  // The one change taken back; the page on show follows where it is the
+  // variable's.
+  void revertChange(int index, const PropertyChange& change);
+  // The same for a variable whose page is not on show: its pending change alone.
+  void revertPending(int index, const PropertyChange& change, const VariableRecord& stored,
+                     const VariableRecord& written);
   void showVariable(int index);
   // The page on show made for the variable; the one before dropped, its
   // changes taken in first.
@@ -113,6 +121,9 @@ class PreviewDialog : public QDialog {
   void guarded(Action action);
 
   std::unique_ptr<VariablesSession> session;
+  // Which editor writes which property, for each data type, from every page
+  // so far: a page made again tells its changes in its terms from the start.
+  LearntEditors learntEditors;
   // After the services the page uses, so destroyed before them.
   std::unique_ptr<TrackedPage> shown;
   // Before the page on show, so its page of defaults and marks go first.

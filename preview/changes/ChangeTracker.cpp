@@ -2,6 +2,7 @@
 
 #include "preview/changes/RecordDifference.h"
 #include "preview/services/VariableRecords.h"
+#include "preview/text/HostText.h"
 
 namespace zu::preview {
 
@@ -37,12 +38,17 @@ void ChangeTracker::update(bool enabled) {
 void ChangeTracker::resume(const VariableRecord& baseline, bool enabled) {
   update(enabled);
   atLoad = baseline;
+  map.takeShownAtLoad();
 }
 
 std::vector<PropertyChange> ChangeTracker::changesFrom(const VariableRecord& stored) const {
   std::vector<PropertyChange> changes = RecordDifference::between(stored, atLoad, written);
-  map.describe(changes);
+  map.describe(changes, written.dataType);
   return changes;
+}
+
+QWidget* ChangeTracker::editorOf(const QString& property) const {
+  return map.editorOf(toEightBit(property), written.dataType);
 }
 
 void ChangeTracker::reload(bool enabled) {

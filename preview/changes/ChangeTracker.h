@@ -35,6 +35,15 @@ class ChangeTracker : public QObject {
   void resume(const VariableRecord& baseline, bool enabled);
   // What a save right after load wrote.
   const VariableRecord& baseline() const { return atLoad; }
+  // Which editor writes which property: learnt into these lessons, shared by
+  // the pages of every variable, and taken from them for the editors not yet
+  // touched on this page.
+  void shareLearnt(LearntEditors& lessons) { map.share(lessons); }
+  // After resume: the changes as the earlier page told them, whose stored
+  // values as its editors showed them this page cannot show.
+  void recall(const std::vector<PropertyChange>& earlier) { map.recall(earlier); }
+  // The page's editor that writes the property, where known; null otherwise.
+  QWidget* editorOf(const QString& property) const;
   // Each of the page's pending changes against the variable as stored, in the
   // page's terms where the editor that writes it is known, in the page's order.
   std::vector<PropertyChange> changesFrom(const VariableRecord& stored) const;

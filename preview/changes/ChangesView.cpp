@@ -1,6 +1,9 @@
 #include "preview/changes/ChangesView.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 
 namespace zu::preview {
 
@@ -23,7 +26,7 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("changes"));
   setHeaderLabels({tr("Variable"), tr("Property"), tr("Stored"), tr("To be written")});
   setRootIsDecorated(false);
-  setSelectionMode(QAbstractItemView::NoSelection);
+  setSelectionMode(QAbstractItemView::SingleSelection);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   // Columns fit the rows in sight, not every row: with thousands of changes
   // each one shown would otherwise measure them all again.
@@ -37,13 +40,51 @@ ChangesView::ChangesView(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemActivated, this, &ChangesView::chooseEditor);
 }
 
-// A row of a variable whose page is no longer on show names an editor gone
-// with it: the variable is chosen all the same, without an editor.
 void ChangesView::chooseEditor(QTreeWidgetItem* row) {
-  const auto found = editors.find(row);
-  if (found != editors.end()) {
-    emit editorChosen(rowVariable(row), found->second.data(), row->text(kProperty));
+  const auto found = rowChanges.find(row);
+  if (found != rowChanges.end()) {
+    emit changeChosen(rowVariable(row), found->second);
   }
+}
+
+bool ChangesView::revertible(const QTreeWidgetItem* row) const {
+  return row != nullptr && row->parent() == userSection() && rowChanges.count(row) != 0;
+}
+
+// The row goes with the change: the signal's change is a copy.
+void ChangesView::revert(const QTreeWidgetItem* row) {
+  if (revertible(row)) {
+    const PropertyChange change = rowChanges.at(row);
+    emit revertAsked(rowVariable(row), change);
+  }
+}
+
+void ChangesView::contextMenuEvent(QContextMenuEvent* event) {
+  // A click's menu comes by the viewport, in its terms; the menu key's by the view.
+  QTreeWidgetItem* row =
+      event->reason() == QContextMenuEvent::Keyboard ? currentItem() : itemAt(event->pos());
+  QMenu menu(this);
+  QAction* revertChange = menu.addAction(tr("&Revert this change"));
+  revertChange->setShortcut(QKeySequence::Delete);
+  revertChange->setEnabled(revertible(row));
+  if (revertible(row)) {
+    // What the row tells, taken now: the rows may change while the menu is open.
+    connect(revertChange, &QAction::triggered, this,
+            [this, variable = rowVariable(row), change = rowChanges.at(row)] {
+              emit revertAsked(variable, change);
+            });
+  }
+  // From the menu key, the menu opens at its row rather than the view's middle.
+  const bool byKey = event->reason() == QContextMenuEvent::Keyboard && row != nullptr;
+  menu.exec(byKey ? viewport()->mapToGlobal(visualItemRect(row).center()) : event->globalPos());
+}
+
+void ChangesView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Delete) && revertible(currentItem())) {
+    revert(currentItem());
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
 }
 
 void ChangesView::showVariableChanges(int variable, const std::vector<PropertyChange>& changes) {
@@ -56,7 +97,7 @@ void ChangesView::removeAllChanges() {
   for (QTreeWidgetItem* section : {userSection(), pageSection()}) {
     qDeleteAll(section->takeChildren());
   }
-  editors.clear();
+  rowChanges.clear();
   showTitles();
 }
 
@@ -84,7 +125,7 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
   int place = firstRowOf(section, variable);
   while (place < section->childCount() && rowVariable(section->child(place)) == variable) {
     QTreeWidgetItem* row = section->takeChild(place);
-    editors.erase(row);
+    rowChanges.erase(row);
     delete row;
   }
   for (const PropertyChange& change : changes) {
@@ -99,7 +140,8 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
     row->setText(kProperty, change.subject);
     row->setText(kStored, stored);
     row->setText(kWritten, written);
-    if (change.editor && !change.caption.isEmpty()) {
+    // Told in the editor's terms still where the editor went with its page.
+    if (!change.caption.isEmpty()) {
       const QString raw = tr("%1: %2 → %3").arg(change.subject, stored, written);
       row->setText(kProperty, change.caption);
       row->setText(kStored, change.shownBefore);
@@ -107,8 +149,8 @@ void ChangesView::replaceRows(QTreeWidgetItem* section, int variable,
       for (int column = kProperty; column <= kWritten; ++column) {
         row->setToolTip(column, raw);
       }
-      editors[row] = change.editor;
     }
+    rowChanges.emplace(row, change);
     section->insertChild(place++, row);
   }
 }

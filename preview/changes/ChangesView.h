@@ -14,7 +14,8 @@ namespace zu::preview {
 // those the page makes on its own at load. Where the editor that writes a
 // property is known, its row tells the editor's caption and the values as the
 // editor shows them, the property and the values as written in its tooltip,
-// and a click on it asks for that editor.
+// and a click on any row asks for its variable and editor. A change of the
+// user's is taken back by its row's context menu, or Delete on the row.
 class ChangesView : public QTreeWidget {
   Q_OBJECT
 
@@ -31,10 +32,16 @@ class ChangesView : public QTreeWidget {
   QTreeWidgetItem* pageSection() const { return topLevelItem(1); }
 
  signals:
-  // A row was clicked whose editor is known: the variable's place in the list,
-  // the editor, null where it went with a page no longer on show, and its
-  // caption, by which the page made again finds its own.
-  void editorChosen(int variable, QWidget* editor, const QString& caption);
+  // A row was clicked or activated: the variable's place in the list and its
+  // change, whose editor is null where unknown or gone with a page no longer
+  // on show.
+  void changeChosen(int variable, const PropertyChange& change);
+  // The user asked to take back this change of the variable's.
+  void revertAsked(int variable, const PropertyChange& change);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void replaceRows(QTreeWidgetItem* section, int variable,
@@ -43,8 +50,11 @@ class ChangesView : public QTreeWidget {
   // The first row of the section whose variable is not before this one.
   static int firstRowOf(const QTreeWidgetItem* section, int variable);
   void chooseEditor(QTreeWidgetItem* row);
+  // Only the user's changes: those the page makes on its own it makes again.
+  bool revertible(const QTreeWidgetItem* row) const;
+  void revert(const QTreeWidgetItem* row);
 
-  std::map<const QTreeWidgetItem*, QPointer<QWidget>> editors;
+  std::map<const QTreeWidgetItem*, PropertyChange> rowChanges;
 };
 
 }  // namespace zu::preview

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "preview/text/HostText.h"
+
 namespace zu::preview {
 
 namespace {
@@ -62,6 +64,7 @@ std::pair<int, int> placeOf(QWidget* editor) {
 
 void EditorMap::takeShownAtLoad() {
   shownAtLoad.clear();
+  recalled.clear();
   if (!page) {
     return;
   }
@@ -69,6 +72,12 @@ void EditorMap::takeShownAtLoad() {
     if (isEditor(widget)) {
       shownAtLoad[widget] = shownBy(widget);
     }
+  }
+}
+
+void EditorMap::recall(const std::vector<PropertyChange>& earlier) {
+  for (const PropertyChange& change : earlier) {
+    recalled[change.subject] = Told{change.before, change.shownBefore};
   }
 }
 
@@ -93,25 +102,46 @@ void EditorMap::learn(const std::vector<QPointer<QWidget>>& touched, const Varia
     const auto old = before.properties.find(name);
     if (old == before.properties.end() || !VariableRecord::sameValue(old->second, value)) {
       editors[name] = outermost.front();
+      if (learnt != nullptr && page) {
+        learnt->learn(after.dataType, name, page, outermost.front());
+      }
     }
   }
 }
 
-QWidget* EditorMap::editorOf(const std::string& property) const {
+QWidget* EditorMap::editorOf(const std::string& property, const QString& dataType) const {
   const auto found = editors.find(property);
-  return found != editors.end() ? found->second.data() : nullptr;
+  if (found != editors.end() && found->second) {
+    return found->second.data();
+  }
+  return learnt != nullptr ? learnt->find(dataType, property, page) : nullptr;
 }
 
-void EditorMap::describe(std::vector<PropertyChange>& changes) const {
+// Where the page was made from a value other than the stored one, what its
+// editor showed at load is not the stored value: the earlier page's text
+// stands in for it while the stored value is the one that page told. Where
+// the look of the stored value is not known, it is told as written.
+QString EditorMap::shownStored(const PropertyChange& change, QWidget* editor) const {
+  std::optional<QString> shown;
+  if (const auto earlier = recalled.find(change.subject); earlier != recalled.end()) {
+    if (earlier->second.stored == change.before && !earlier->second.shown.isEmpty()) {
+      shown = earlier->second.shown;
+    }
+  } else if (const auto atLoad = shownAtLoad.find(editor); atLoad != shownAtLoad.end()) {
+    shown = atLoad->second;
+  }
+  return shown.value_or(change.before.value_or(QString()));
+}
+
+void EditorMap::describe(std::vector<PropertyChange>& changes, const QString& dataType) const {
   for (PropertyChange& change : changes) {
-    QWidget* editor = editorOf(change.subject.toStdString());
+    QWidget* editor = editorOf(toEightBit(change.subject), dataType);
     if (editor == nullptr) {
       continue;
     }
     change.editor = editor;
     change.caption = captionOf(editor);
-    const auto atLoad = shownAtLoad.find(editor);
-    change.shownBefore = atLoad != shownAtLoad.end() ? atLoad->second : QString();
+    change.shownBefore = shownStored(change, editor);
     change.shownAfter = shownBy(editor);
   }
   std::stable_sort(changes.begin(), changes.end(),

@@ -46,6 +46,23 @@ bool sameList(const VariablesText& one, const VariablesText& other) {
   return true;
 }
 
+// A change carried onto their version unchanged is still told as the dialog
+// told it: the editor's caption and values as it showed them.
+std::vector<PropertyChange> toldAsBefore(std::vector<PropertyChange> carried,
+                                         const std::vector<PropertyChange>& earlier) {
+  for (PropertyChange& change : carried) {
+    const auto same = std::find_if(earlier.begin(), earlier.end(),
+                                   [&](const PropertyChange& told) { return told.sameAs(change); });
+    if (same != earlier.end()) {
+      change.editor = same->editor;
+      change.caption = same->caption;
+      change.shownBefore = same->shownBefore;
+      change.shownAfter = same->shownAfter;
+    }
+  }
+  return carried;
+}
+
 [[noreturn]] void cannotWrite(const QString& path, const QString& why) {
   throw PreviewError(QStringLiteral("%1: cannot write: %2; nothing written").arg(path, why),
                      PreviewError::kFileStatus);
@@ -253,8 +270,10 @@ void VariablesSession::carryOnto(const VariablesText& theirs, QStringList& confl
     if (edits.empty()) {
       continue;
     }
-    entry.changes = entry.atLoad ? RecordDifference::between(theirsNow, *entry.atLoad, merge.merged)
-                                 : RecordDifference::between(theirsNow, merge.merged);
+    entry.changes = toldAsBefore(
+        entry.atLoad ? RecordDifference::between(theirsNow, *entry.atLoad, merge.merged)
+                     : RecordDifference::between(theirsNow, merge.merged),
+        entry.changes);
     entry.readsBack = theirs.readsBack(place(index), edits, merge.merged);
     entry.edits = std::move(edits);
     carried.emplace(index, std::move(entry));

@@ -1,12 +1,12 @@
 #include "preview/text/VariablesReader.h"
 
-#include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "preview/disk/PreviewError.h"
@@ -53,13 +53,12 @@ const Json& map(const Json* value, const QString& path) {
   if (value == nullptr || !value->isObject()) {
     wrongShape(path, QStringLiteral("an object"));
   }
-  QSet<QString> seen;
+  // Not a QSet: Qt's hash inserts are noexcept (see Reading).
+  std::set<QString> seen;
   for (const Json& entry : value->children) {
-    const QString key = textOf(entry.key);
-    if (seen.contains(key)) {
-      throw ShapeError{path, quoted(key) + QStringLiteral(" appears twice")};
+    if (!seen.insert(textOf(entry.key)).second) {
+      throw ShapeError{path, quoted(textOf(entry.key)) + QStringLiteral(" appears twice")};
     }
-    seen.insert(key);
   }
   return *value;
 }
@@ -166,17 +165,16 @@ PropertyValue propertyValue(const Json& value, const QString& path) {
 
 std::vector<DataTypeInfo> readDataTypes(const Json* value, const QString& path) {
   std::vector<DataTypeInfo> result;
-  QSet<QString> seen;
+  std::set<QString> seen;
   const Json& entries = array(value, path);
   for (std::size_t index = 0; index < entries.children.size(); ++index) {
     const QString place = element(path, index);
     const Json& entry = object(&entries.children[index], place, {"name", "kind", "customOnly"});
     DataTypeInfo info;
     info.name = name(find(entry, "name"), member(place, "name"));
-    if (seen.contains(info.name)) {
+    if (!seen.insert(info.name).second) {
       wrongShape(member(place, "name"), QStringLiteral("a name no other data type has"));
     }
-    seen.insert(info.name);
     info.kind = integer(find(entry, "kind"), member(place, "kind"));
     if (const Json* customOnly = find(entry, "customOnly")) {
       info.customOnly = boolean(customOnly, member(place, "customOnly"));
@@ -258,9 +256,7 @@ class Reading {
     if (!names.insert(nameBytes(*find(node, "name"))).second) {
       wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
     }
-    if (!firstUse.contains(variable.dataType)) {
-      firstUse.insert(variable.dataType, index);
-    }
+    firstUse.emplace(variable.dataType, index);
     ++count;
     sink(index, std::move(variable), node);
   }
@@ -273,9 +269,9 @@ class Reading {
     array(find(top, "variables"), "variables");
     const DataTypeTable table(header.dataTypes);
     std::size_t firstUnknown = count;
-    for (auto use = firstUse.cbegin(); use != firstUse.cend(); ++use) {
-      if (!table.handleOf(use.key())) {
-        firstUnknown = std::min(firstUnknown, use.value());
+    for (const auto& [type, first] : firstUse) {
+      if (!table.handleOf(type)) {
+        firstUnknown = std::min(firstUnknown, first);
       }
     }
     if (firstUnknown < count) {
@@ -296,10 +292,7 @@ class Reading {
     }
   }
 
-  QString shared(const QString& text) {
-    const auto found = spellings.constFind(text);
-    return found != spellings.constEnd() ? *found : *spellings.insert(text);
-  }
+  QString shared(const QString& text) { return *spellings.insert(text).first; }
 
   // The name's UTF-8 bytes: a view of the text where it stands there as it
   // reads (an escape is always longer than what it stands for), else a copy.
@@ -317,9 +310,11 @@ class Reading {
   const VariablesReader::VariableSink& sink;
   std::unordered_set<std::string_view> names;
   std::deque<std::string> escapedNames;
-  QSet<QString> spellings;
+  // Standard containers, not Qt's: Qt's hash inserts are noexcept, so that
+  // running out of memory in one would end the program rather than the read.
+  std::unordered_set<QString> spellings;
   // Each data type named, with the first variable that named it.
-  QHash<QString, std::size_t> firstUse;
+  std::unordered_map<QString, std::size_t> firstUse;
   std::size_t count = 0;
 };
 

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -90,6 +94,27 @@ class PreviewDialogTest : public DialogFixture {
 
 // What OK would write, on show before it is pressed.
 class ChangesTest : public PreviewDialogTest {
+ public:
+  // The dialog as the active window, where the keyboard's focus goes.
+  std::unique_ptr<PreviewDialog> openActive() {
+    auto dialog = open();
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    return dialog;
+  }
+
+  // The focused widget, a spin box's or combo box's line edit counting as its owner.
+  static QWidget* focused() {
+    QWidget* widget = QApplication::focusWidget();
+    QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
+    if (qobject_cast<QLineEdit*>(widget) != nullptr &&
+        (qobject_cast<QAbstractSpinBox*>(parent) != nullptr ||
+         qobject_cast<QComboBox*>(parent) != nullptr)) {
+      return parent;
+    }
+    return widget;
+  }
+
  protected:
   static bool applyEnabled(PreviewDialog& dialog) {
     return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->isEnabled();

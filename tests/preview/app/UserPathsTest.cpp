@@ -70,13 +70,6 @@ using zu::testing::PreviewDialogTest;
 // what a screen reader hears.
 class UserPathsTest : public ChangesTest {
  protected:
-  std::unique_ptr<PreviewDialog> openActive() {
-    auto dialog = open();
-    QApplication::setActiveWindow(dialog.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    return dialog;
-  }
-
   static QComboBox* selector(PreviewDialog& dialog) {
     return dialog.findChild<QComboBox*>(QStringLiteral("dataType"));
   }
@@ -92,18 +85,6 @@ class UserPathsTest : public ChangesTest {
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
-  }
-
-  // The focused widget, a spin box's or combo box's line edit counting as its owner.
-  static QWidget* focused() {
-    QWidget* widget = QApplication::focusWidget();
-    QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
-    if (qobject_cast<QLineEdit*>(widget) != nullptr &&
-        (qobject_cast<QAbstractSpinBox*>(parent) != nullptr ||
-         qobject_cast<QComboBox*>(parent) != nullptr)) {
-      return parent;
-    }
-    return widget;
   }
 
   static void tab() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryFile>
+#include <QTest>
 #include <cstdio>
 
 #include "preview/changes/ChangeReport.h"
@@ -86,6 +87,45 @@ TEST_F(ChangesViewTest, NewChangesOfAVariableReplaceItsRowsOnlyAndTheTitlesCount
   view.showVariableChanges(2, {});
   EXPECT_EQ(userRows(), QStringList{"B | Logging:LogEvents | true | false"});
   EXPECT_EQ(userTitle(), "Your changes (1)");
+}
+
+// Delete on a row of the user's asks to take back that change, the variable
+// and the change as the row tells them; the page's own changes come back at
+// every load, and Delete on their rows asks nothing.
+TEST_F(ChangesViewTest, DeleteOnARowOfTheUsersAsksToTakeItsChangeBack) {
+  view.showVariableChanges(3, {change("D", "Logging:LogData", "true", "false"),
+                               change("D", "Logging:Deadband", "0.7", "0.70", true)});
+  std::vector<std::pair<int, QString>> asked;
+  QObject::connect(&view, &ChangesView::revertAsked,
+                   [&](int variable, const PropertyChange& taken) {
+                     asked.emplace_back(variable, taken.line());
+                   });
+  view.show();
+  view.setFocus();
+
+  view.setCurrentItem(view.pageSection()->child(0));
+  QTest::keyClick(&view, Qt::Key_Delete);
+  EXPECT_TRUE(asked.empty());
+
+  view.setCurrentItem(view.userSection()->child(0));
+  QTest::keyClick(&view, Qt::Key_Delete);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, 3);
+  EXPECT_EQ(asked[0].second, QStringLiteral("D: Logging:LogData true -> false"));
+}
+
+// A click on a row whose editor is not known still chooses its variable.
+TEST_F(ChangesViewTest, AClickOnAnyRowChoosesItsVariable) {
+  view.showVariableChanges(2, {change("C", "data type", R"("Float64")", R"("String")")});
+  int chosen = -1;
+  QObject::connect(&view, &ChangesView::changeChosen,
+                   [&](int variable, const PropertyChange&) { chosen = variable; });
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QTreeWidgetItem* row = view.userSection()->child(0);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view.visualItemRect(row).intersected(view.viewport()->rect()).center());
+  EXPECT_EQ(chosen, 2);
 }
 
 // The report's lines are UTF-8, whatever the 8-bit texts hold.
