@@ -75,6 +75,21 @@ TEST_F(AfterApplyAndResetTest, AfterApplyTheWrittenFileIsWhatIsStoredAndNothingI
   EXPECT_FALSE(enabled(*dialog, QDialogButtonBox::Reset));
 }
 
+// Applied from another variable's page, the change written leaves the
+// Changes list too.
+TEST_F(AfterApplyAndResetTest, AfterApplyNoRowStaysOfAVariableNotOnShow) {
+  auto dialog = open();
+  click(eventsBox(*dialog));
+  dialog->selectVariable(1);
+  settle();
+  ASSERT_EQ(userRows(*dialog), 1);
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_EQ(file.variable("Tank.Level")["properties"].toObject()["Logging:LogEvents"], false);
+  EXPECT_TRUE(pending(*dialog).isEmpty());
+  EXPECT_EQ(userRows(*dialog), 0);
+}
+
 // Setting back what Apply wrote is a change of the user's, not one the page
 // made at load: the load it made before Apply is no longer the baseline.
 TEST_F(AfterApplyAndResetTest, AfterApplyUndoingTheAppliedEditIsTheUsersChange) {

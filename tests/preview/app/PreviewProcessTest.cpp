@@ -559,6 +559,21 @@ TEST(PreviewProcessTest, ApplyWritesWhatPrintShowsAndEveryPageSaved) {
             (QJsonObject{{"Other:Note", "kept as it is"}}));
 }
 
+// A dry run prints the variables as the run would write them, the pages'
+// changes in, and writes nothing.
+TEST(PreviewProcessTest, DryRunPrintsWhatApplyWrites) {
+  VariablesFixture file;
+  file.replace(R"({"dataTypes": [{"name": "Float64", "kind": 1}],
+    "variables": [{"name": "A", "dataType": "Float64", "groups": ["Logging"]}]})");
+  const ProgramRun dry = runPreview({"--variables", file.path(), "--dry-run", "--print"});
+  ASSERT_EQ(dry.exitStatus, 0) << dry.err.toStdString();
+  EXPECT_EQ(file.current(), file.original());
+  const ProgramRun applied = runPreview({"--variables", file.path(), "--apply"});
+  ASSERT_EQ(applied.exitStatus, 0) << applied.err.toStdString();
+  ASSERT_NE(file.current(), file.original()) << "the page changed nothing";
+  EXPECT_EQ(dry.out.toUtf8(), file.current());
+}
+
 TEST(PreviewProcessTest, OutputOptionLeavesTheVariablesFileAlone) {
   VariablesFixture file;
   const QString output = QDir(file.folder()).filePath("out.json");

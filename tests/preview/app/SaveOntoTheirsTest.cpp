@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "preview/app/PreviewDialog.h"
+#include "preview/changes/ChangesView.h"
 #include "tests/preview/app/DialogFixture.h"
 #include "tests/preview/support/NoRoomToWrite.h"
 #include "tests/preview/support/TestSession.h"
@@ -131,6 +132,44 @@ TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsWrittenBySecondApply) {
   press(*dialog, QDialogButtonBox::Apply);
 
   EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
+}
+
+// Their version holds the user's change to a variable no longer on show:
+// after the refusal it is not pending, and its rows leave the Changes list.
+TEST_F(SaveOntoTheirsTest, ARowTheirVersionHoldsLeavesTheChangesList) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  dialog->selectVariable(1);
+  settle();
+  auto* changes = dialog->findChild<zu::preview::ChangesView*>();
+  ASSERT_EQ(changes->userSection()->childCount(), 1);
+  ASSERT_TRUE(writeFile(file.path(),
+                        theirs(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.125)")));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
+      << dialog->statusText().toStdString();
+  EXPECT_TRUE(dialog->pendingChanges().empty());
+  EXPECT_EQ(changes->userSection()->childCount(), 0);
+}
+
+// A change to a variable no longer on show, carried onto their version,
+// is still listed after the refusal, as it stands against theirs.
+TEST_F(SaveOntoTheirsTest, ARowOfACarriedChangeStaysInTheChangesList) {
+  auto dialog = open();
+  typeDeadband(*dialog, QStringLiteral("12.5"));
+  dialog->selectVariable(1);
+  settle();
+  auto* changes = dialog->findChild<zu::preview::ChangesView*>();
+  ASSERT_EQ(changes->userSection()->childCount(), 1);
+  ASSERT_TRUE(
+      writeFile(file.path(), theirs(R"("Logging:ValueRes": 0.1)", R"("Logging:ValueRes": 0.25)")));
+
+  press(*dialog, QDialogButtonBox::Apply);
+  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
+      << dialog->statusText().toStdString();
+  EXPECT_EQ(dialog->pendingChanges().size(), 1U);
+  EXPECT_EQ(changes->userSection()->childCount(), 1);
 }
 
 // Their version lands just before the rename: the save is undone, and the

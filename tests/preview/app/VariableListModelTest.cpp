@@ -63,6 +63,15 @@ TEST_P(VariableListModelTest, DotInTheTextsColourOnlyWhenPending) {
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
 }
 
+// The tip, which a screen reader reads too, says what the mark shows.
+TEST_P(VariableListModelTest, TipTellsOfChangesOnlyWhenPending) {
+  const OneVariable variable(GetParam().pending);
+  const VariableListModel model(variable);
+  EXPECT_EQ(model.data(model.index(0), Qt::ToolTipRole).toString(),
+            GetParam().pending ? QStringLiteral("Tank.Level: changes pending")
+                               : QStringLiteral("Tank.Level"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Marks, VariableListModelTest,
                          ::testing::Values(MarkCase{"Pending", true}, MarkCase{"Unchanged", false}),
                          [](const ::testing::TestParamInfo<MarkCase>& info) {

@@ -5,6 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "preview/disk/PreviewError.h"
 #include "preview/module/PageModule.h"
@@ -19,6 +24,7 @@ using zu::preview::PreviewError;
 using zu::preview::VariableRecord;
 using zu::preview::VariablesSession;
 using zu::testing::sessionOn;
+using zu::testing::sessionOver;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
 
@@ -117,6 +123,102 @@ TEST_F(VariablesSessionTest, TheirNewListOfVariablesIsNeverWrittenOver) {
     EXPECT_EQ(file.current(), theirs);
   }
   EXPECT_TRUE(session->isPending(0));
+}
+
+// Another writer's new data types or enumerations are as much ground under
+// the pages as the list: refused as it is, every time, their file kept.
+struct TheirGroundCase {
+  const char* label;
+  const char* was;
+  const char* now;
+};
+
+void PrintTo(const TheirGroundCase& ground, std::ostream* out) { *out << ground.label; }
+
+class TheirGroundTest : public VariablesSessionTest,
+                        public ::testing::WithParamInterface<TheirGroundCase> {};
+
+TEST_P(TheirGroundTest, IsNeverWrittenOver) {
+  const auto session = sessionOn(file.path(), module());
+  session->put(0, with(*session, 0, "Logging:Deadband", 0.125));
+  const QByteArray theirs = replaced(file.original(), GetParam().was, GetParam().now);
+  ASSERT_TRUE(writeFile(file.path(), theirs));
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(session->save(), VariablesSession::Saved::Refused);
+    EXPECT_TRUE(session->refusal().contains("data types, enumerations or list of variables"))
+        << session->refusal().toStdString();
+    EXPECT_EQ(file.current(), theirs);
+  }
+  EXPECT_TRUE(session->isPending(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TheirGroundTest,
+    ::testing::Values(
+        TheirGroundCase{"DataTypeAdded", R"({"name": "Float64", "kind": 1},)",
+                        R"({"name": "Float64", "kind": 1}, {"name": "Int32", "kind": 2},)"},
+        TheirGroundCase{"EnumerationGrown", R"("Hexadecimal"])", R"("Hexadecimal", "Csv"])"}),
+    [](const ::testing::TestParamInfo<TheirGroundCase>& info) {
+      return std::string(info.param.label);
+    });
+
+// With no file to write to, a save takes the changes as the stored
+// variables all the same: nothing stays pending, and the list is told.
+TEST_F(VariablesSessionTest, ASaveToNoFileTakesTheChangesAsStored) {
+  const auto session = sessionOver(file.original(), module());
+  std::vector<int> told;
+  session->watchPending([&told](int index) { told.push_back(index); });
+  const VariableRecord changed = with(*session, 0, "Logging:Deadband", 0.125);
+  session->put(0, changed);
+  ASSERT_TRUE(session->isPending(0));
+
+  EXPECT_EQ(session->save(), VariablesSession::Saved::InMemory);
+  EXPECT_FALSE(session->anyPending());
+  EXPECT_TRUE(session->storedVariable(0).sameAs(changed));
+  EXPECT_EQ(session->textToWrite(), replaced(file.original(), R"("Logging:Deadband": 0.05)",
+                                             R"("Logging:Deadband": 0.125)"));
+  EXPECT_EQ(told, (std::vector<int>{0, 0}));
+  EXPECT_EQ(file.current(), file.original());
+}
+
+// Their version holds a change already: carried onto it, the change is no
+// longer pending, and the list is told so; the other stays pending.
+TEST_F(VariablesSessionTest, AChangeTheirVersionHoldsIsNoLongerPending) {
+  const auto session = sessionOn(file.path(), module());
+  std::vector<int> told;
+  session->watchPending([&told](int index) { told.push_back(index); });
+  session->put(0, with(*session, 0, "Logging:Deadband", 0.125));
+  session->put(1, with(*session, 1, "Logging:LogFormat", "Text"));
+  ASSERT_TRUE(writeFile(file.path(), replaced(file.original(), R"("Logging:Deadband": 0.05)",
+                                              R"("Logging:Deadband": 0.125)")));
+
+  EXPECT_EQ(session->save(), VariablesSession::Saved::Refused);
+  EXPECT_FALSE(session->isPending(0));
+  EXPECT_TRUE(session->isPending(1));
+  EXPECT_EQ(told, (std::vector<int>{0, 1, 0}));
+}
+
+// Carried onto their version, a change the page made on load is still the
+// page's, and the user's own is still the user's.
+TEST_F(VariablesSessionTest, CarriedChangesKeepWhoMadeThem) {
+  const auto session = sessionOn(file.path(), module());
+  const VariableRecord atLoad = with(*session, 0, "Logging:ValueRes", 0.5);
+  VariableRecord written = atLoad;
+  written.properties["Logging:Deadband"] = 0.125;
+  session->put(0, written, std::make_shared<const VariableRecord>(atLoad));
+  ASSERT_TRUE(writeFile(file.path(), replaced(file.original(), R"("Logging:LogFormat": "Binary")",
+                                              R"("Logging:LogFormat": "Text")")));
+
+  ASSERT_EQ(session->save(), VariablesSession::Saved::Refused);
+  ASSERT_TRUE(session->isPending(0));
+  std::map<QString, bool> byPage;
+  for (const zu::preview::PropertyChange& change : session->pending(0)->changes) {
+    byPage[change.subject] = change.byPage;
+  }
+  EXPECT_EQ(byPage,
+            (std::map<QString, bool>{{"Logging:ValueRes", true}, {"Logging:Deadband", false}}));
+  EXPECT_TRUE(session->byUser(0));
 }
 
 // The output is the variables file where it names the same file, whatever

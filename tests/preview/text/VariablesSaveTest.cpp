@@ -384,6 +384,51 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// A byte past the end of the text made is no text of the edits either.
+TEST(VariablesTextTest, TheTextMadeWithBytesAfterItIsNotTheEditedText) {
+  const VariablesText text(kOdd, "odd.json");
+  VariableRecord changed = text.variable(1);
+  changed.properties["N:a"] = 7.5;
+  const VariablesText::Edits edits{{1, text.editsTo(1, changed)}};
+  const QByteArray right = text.edited(edits);
+  ASSERT_TRUE(text.isEdited(right, edits));
+  EXPECT_FALSE(text.isEdited(right + "\n", edits));
+  EXPECT_FALSE(text.isEdited(text.bytes() + "\n", {}));
+}
+
+// Names first asked for after a save that moved every variable's text are
+// still the names saved.
+TEST(VariablesTextTest, NamesFirstAskedForAfterASaveAreTheNamesSaved) {
+  VariablesText text(QByteArray(R"({"dataTypes": [{"name": "F", "kind": 1}], "variables": [
+    {"properties": {"N:a": 1}, "name": "First", "dataType": "F"},
+    {"properties": {"N:a": 2}, "name": "Second", "dataType": "F"}]})"),
+                     "moved.json");
+  VariablesText::Edits edits;
+  for (std::size_t index = 0; index < text.count(); ++index) {
+    VariableRecord grown = text.variable(index);
+    grown.properties["N:a"] = 1234.5;
+    edits.emplace(index, text.editsTo(index, grown));
+  }
+  text.takeEdited(text.edited(edits), edits);
+  EXPECT_EQ(text.name(0), QStringLiteral("First"));
+  EXPECT_EQ(text.name(1), QStringLiteral("Second"));
+  EXPECT_EQ(text.variable(1).properties.at("N:a"), zu::preview::PropertyValue(1234.5));
+}
+
+// A name spelt with escapes is its text, as one spelt without them is.
+TEST(VariablesTextTest, NameSpeltWithEscapesIsReadAsItsText) {
+  const VariablesText text(QByteArray(R"({"dataTypes": [{"name": "Float64", "kind": 1}],
+    "variables": [
+      {"name": "Tank\u002ELevel", "dataType": "Float64", "groups": []},
+      {"name": "Say \"hi\"", "dataType": "Float64", "groups": []},
+      {"name": "Plain.Name", "dataType": "Float64", "groups": []}]})"),
+                           "escaped.json");
+  ASSERT_EQ(text.count(), 3U);
+  EXPECT_EQ(text.name(0), QStringLiteral("Tank.Level"));
+  EXPECT_EQ(text.name(1), QStringLiteral("Say \"hi\""));
+  EXPECT_EQ(text.name(2), QStringLiteral("Plain.Name"));
+}
+
 // Saving a variable at a time: what the text keeps, and what it refuses.
 TEST(VariablesTextTest, UnchangedFileIsItsOwnTextWithoutACopy) {
   const QByteArray source(kOdd);
