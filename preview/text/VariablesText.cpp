@@ -36,15 +36,6 @@ QString VariablesText::name(std::size_t index) const {
           .text);
 }
 
-QHash<QString, std::size_t> VariablesText::indexes() const {
-  QHash<QString, std::size_t> byName;
-  byName.reserve(static_cast<int>(places.size()));
-  for (std::size_t index = 0; index < places.size(); ++index) {
-    byName.insert(name(index), index);
-  }
-  return byName;
-}
-
 QByteArray VariablesText::ownText(std::size_t index) const {
   const Place& place = places[index];
   return QByteArray::fromRawData(text.constData() + place.begin,

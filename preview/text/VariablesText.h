@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <cstddef>
 #include <map>
@@ -34,8 +33,6 @@ class VariablesText {
   std::size_t count() const { return places.size(); }
   // Read from the text when asked for: no name is held for every variable.
   QString name(std::size_t index) const;
-  // Each variable's index by its name.
-  QHash<QString, std::size_t> indexes() const;
 
   // The variable as the text holds it.
   VariableRecord variable(std::size_t index) const;
