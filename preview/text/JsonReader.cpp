@@ -44,7 +44,8 @@ class Stream {
 // any other allocation of the preview does.
 class Allocator {
  public:
-  static const bool kNeedFree = true;
+  // Part of what RapidJSON asks of an allocator, though its reader never asks it.
+  [[maybe_unused]] static const bool kNeedFree = true;
   void* Malloc(std::size_t size) { return size == 0 ? nullptr : orThrow(std::malloc(size)); }
   void* Realloc(void* block, std::size_t, std::size_t size) {
     if (size == 0) {
