@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
+#include <string>
 
 #include "preview/app/PreviewDialog.h"
 #include "preview/changes/ChangesView.h"
@@ -81,19 +83,45 @@ TEST_F(SaveOntoTheirsTest, AnotherVariableChangedMeanwhileIsKeptBySecondApply) {
                                                         R"("Logging:Deadband": 0.125)"));
 }
 
-// Their change of another setting of the same variable is kept too.
-TEST_F(SaveOntoTheirsTest, AnotherSettingOfTheSameVariableIsKept) {
+// Their edit of the variable the user changed, and the settings after the
+// second Apply: their other setting kept, or, where both changed the same
+// one, the user's value written over theirs knowingly.
+struct TheirEditCase {
+  const char* label;
+  const char* was;
+  const char* now;
+  double deadband;
+  double valueResolution;
+};
+
+void PrintTo(const TheirEditCase& edit, std::ostream* out) { *out << edit.label; }
+
+class SecondApplyTest : public SaveOntoTheirsTest,
+                        public ::testing::WithParamInterface<TheirEditCase> {};
+
+TEST_P(SecondApplyTest, WritesTheUsersChangeOntoTheirs) {
   auto dialog = open();
   typeDeadband(*dialog, QStringLiteral("12.5"));
-  ASSERT_TRUE(
-      writeFile(file.path(), theirs(R"("Logging:ValueRes": 0.1)", R"("Logging:ValueRes": 0.25)")));
+  ASSERT_TRUE(writeFile(file.path(), theirs(GetParam().was, GetParam().now)));
 
   press(*dialog, QDialogButtonBox::Apply);
   press(*dialog, QDialogButtonBox::Apply);
 
-  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
-  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:ValueRes").toDouble(), 0.25);
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), GetParam().deadband);
+  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:ValueRes").toDouble(), GetParam().valueResolution);
 }
+
+INSTANTIATE_TEST_SUITE_P(TheirEdits, SecondApplyTest,
+                         ::testing::Values(TheirEditCase{"AnotherSettingOfTheSameVariableIsKept",
+                                                         R"("Logging:ValueRes": 0.1)",
+                                                         R"("Logging:ValueRes": 0.25)", 0.125,
+                                                         0.25},
+                                           TheirEditCase{"ASettingBothChangedIsWrittenAsTheUsers",
+                                                         R"("Logging:Deadband": 0.05)",
+                                                         R"("Logging:Deadband": 0.2)", 0.125, 0.1}),
+                         [](const ::testing::TestParamInfo<TheirEditCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // Both changed the deadband: nothing is written, the status line names the
 // variable and the setting, the user's change stays pending against their
@@ -120,18 +148,6 @@ TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsRefusedByName) {
 
   press(*dialog, QDialogButtonBox::Reset);
   EXPECT_DOUBLE_EQ(deadbandBox(*dialog)->value(), 20.0) << "Reset shows their value";
-}
-
-TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsWrittenBySecondApply) {
-  auto dialog = open();
-  typeDeadband(*dialog, QStringLiteral("12.5"));
-  ASSERT_TRUE(
-      writeFile(file.path(), theirs(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.2)")));
-
-  press(*dialog, QDialogButtonBox::Apply);
-  press(*dialog, QDialogButtonBox::Apply);
-
-  EXPECT_DOUBLE_EQ(saved("Tank.Level", "Logging:Deadband").toDouble(), 0.125);
 }
 
 // Their version holds the user's change to a variable no longer on show:
