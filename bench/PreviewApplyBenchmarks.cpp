@@ -69,8 +69,8 @@ struct PlantFile {
   const QString path;
 };
 
-// What --apply does once the file is read: the text checked, every page in
-// turn, a variable at a time, then the file.
+// What --apply does once the module is loaded: the text read through once,
+// every page in turn as the read meets its variable, then the file.
 void BM_PreviewApply(benchmark::State& state) {
   const PageModule* loaded = zu::bench::previewModule(state);
   if (loaded == nullptr) {
@@ -82,8 +82,10 @@ void BM_PreviewApply(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(file.path);
     state.ResumeTiming();
-    const std::unique_ptr<VariablesSession> session = file.session(*loaded);
-    zu::preview::HeadlessApply::run(*session);
+    const std::unique_ptr<VariablesSession> session =
+        zu::preview::HeadlessApply::open(*loaded, file.text, file.path,
+                                         VariablesSession::Settings{file.path, false})
+            .session;
     if (session->save() != VariablesSession::Saved::ToFile) {
       zu::bench::fail(state, session->refusal().toStdString());
     }

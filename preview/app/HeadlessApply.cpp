@@ -1,5 +1,8 @@
 #include "preview/app/HeadlessApply.h"
 
+#include <optional>
+#include <utility>
+
 #include "preview/changes/ChangeReport.h"
 #include "preview/services/VariableRecords.h"
 
@@ -54,16 +57,30 @@ VariableRecord HeadlessApply::save(const VariableRecord& variable) {
   return saved;
 }
 
-QStringList HeadlessApply::run(VariablesSession& session) {
-  HeadlessApply apply(session.services(), session.text().header().enumerations);
-  for (int index = 0; index < session.count(); ++index) {
-    const VariableRecord stored = session.storedVariable(index);
-    const VariableRecord saved = apply.save(stored);
-    if (!saved.sameAs(stored)) {
-      session.put(index, saved);
-    }
+void HeadlessApply::visit(VariablesSession& session, int index, const VariableRecord& stored) {
+  const VariableRecord saved = save(stored);
+  if (!saved.sameAs(stored)) {
+    session.put(index, saved);
   }
-  return apply.changes();
+}
+
+HeadlessApply::Opened HeadlessApply::open(const PageModule& module, QByteArray bytes,
+                                          QString origin, VariablesSession::Settings settings) {
+  // Made at the first variable, when the session's services are.
+  std::optional<HeadlessApply> apply;
+  Opened opened;
+  opened.session = std::make_unique<VariablesSession>(
+      module, std::move(bytes), std::move(origin), std::move(settings),
+      [&apply](VariablesSession& session, int index, const VariableRecord& stored) {
+        if (!apply) {
+          apply.emplace(session.services(), session.text().header().enumerations);
+        }
+        apply->visit(session, index, stored);
+      });
+  if (apply) {
+    opened.changes = apply->changes();
+  }
+  return opened;
 }
 
 }  // namespace zu::preview

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/PreviewPropertySet.h"
 #include "preview/session/VariablesSession.h"
@@ -39,10 +40,19 @@ class HeadlessApply {
   VariableRecord save(const VariableRecord& variable);
   const QStringList& changes() const { return lines; }
 
-  // Every variable as its page saves it, pending in the session, and what
-  // that changed. An exception of a page leaves the variables before it
-  // pending.
-  static QStringList run(VariablesSession& session);
+  // The variable as its page saves it, pending in the session where that
+  // differs from stored.
+  void visit(VariablesSession& session, int index, const VariableRecord& stored);
+
+  // A session opened on the text, with every variable as its page saves it
+  // pending, each saved as the session's one read of the text meets it, and
+  // what that changed. An exception of a page passes through.
+  struct Opened {
+    std::unique_ptr<VariablesSession> session;
+    QStringList changes;
+  };
+  static Opened open(const PageModule& module, QByteArray bytes, QString origin,
+                     VariablesSession::Settings settings);
 
  private:
   struct KeptPage {

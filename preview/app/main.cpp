@@ -30,6 +30,7 @@ namespace {
 using zu::preview::FileAccess;
 using zu::preview::FileName;
 using zu::preview::FileState;
+using zu::preview::HeadlessApply;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::PreviewError;
@@ -106,6 +107,10 @@ void writeScreenshots(PreviewDialog& dialog, const QString& dirPath) {
   }
 }
 
+void sayLoaded(const PageModule& module) {
+  say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
+}
+
 // Laid out and painted as on screen, but never mapped to one. The dialog
 // works on a session of its own, so that the run's pending changes are
 // neither shown nor saved by it.
@@ -118,8 +123,8 @@ void takeScreenshots(const PageModule& module, const VariablesText& text,
 }
 
 // The file as the pages saved it, in its own place.
-void applyAll(VariablesSession& session, const PreviewOptions& options) {
-  const QStringList changes = zu::preview::HeadlessApply::run(session);
+void applyAll(VariablesSession& session, const QStringList& changes,
+              const PreviewOptions& options) {
   const bool writes = !options.dryRun && !options.outputPath.isEmpty();
   if (writes && session.save() == VariablesSession::Saved::Refused) {
     fileFailure(session.changedMessage());
@@ -133,15 +138,25 @@ void applyAll(VariablesSession& session, const PreviewOptions& options) {
   }
 }
 
-// The file is read a variable at a time, so that a plant's file is never
-// held as all of its variables at once.
-int runHeadless(const PageModule& module, VariablesSession& session,
+// The file is read once, a variable at a time, each saved by its page as the
+// read meets it where the run applies, so that a plant's file is never held
+// as all of its variables at once.
+int runHeadless(const PageModule& module, VariablesBytes read,
                 const VariablesSession::Settings& settings, const PreviewOptions& options) {
+  const bool applies = options.apply || options.dryRun;
+  const HeadlessApply::Opened opened =
+      applies ? HeadlessApply::open(module, std::move(read.bytes), read.origin, settings)
+              : HeadlessApply::Opened{
+                    std::make_unique<VariablesSession>(module, std::move(read.bytes), read.origin,
+                                                       settings, VariablesSession::Visit()),
+                    {}};
+  sayLoaded(module);
+  VariablesSession& session = *opened.session;
   if (!options.screenshotDir.isEmpty()) {
     takeScreenshots(module, session.text(), settings, options.screenshotDir);
   }
-  if (options.apply || options.dryRun) {
-    applyAll(session, options);
+  if (applies) {
+    applyAll(session, opened.changes, options);
   }
   if (options.print) {
     writeStandardOutput(session.textToWrite());
@@ -159,27 +174,23 @@ QStringList fileArguments(int argc, char** argv) {
   return arguments;
 }
 
-void sayLoaded(const PageModule& module) {
-  say(QStringLiteral("page \"%1\" from %2").arg(module.title(), module.fileName()));
-}
-
+// The module is loaded before the file is read, so that a run that applies
+// saves each variable as the one read of the file meets it.
 int run(const QStringList& arguments) {
   const PreviewOptions options = PreviewOptions::parse(arguments);
   zu::preview::PreviewTranslation translation;
   translation.install(options.translationPath);
+  const PageModule module(options.modulePath);
   std::optional<FileState> variablesRead;
-  VariablesText text = [&] {
-    VariablesBytes read = readVariables(options.variablesPath, variablesRead);
-    return VariablesText(std::move(read.bytes), read.origin);
-  }();
+  VariablesBytes read = readVariables(options.variablesPath, variablesRead);
   const VariablesSession::Settings settings{options.outputPath, options.managerTool,
                                             options.variablesPath, variablesRead};
-  const PageModule module(options.modulePath);
-  sayLoaded(module);
-  auto session = std::make_unique<VariablesSession>(module, std::move(text), settings);
   if (options.headless()) {
-    return runHeadless(module, *session, settings, options);
+    return runHeadless(module, std::move(read), settings, options);
   }
+  auto session = std::make_unique<VariablesSession>(module, std::move(read.bytes), read.origin,
+                                                    settings, VariablesSession::Visit());
+  sayLoaded(module);
   PreviewDialog dialog(std::move(session));
   dialog.exec();
   return 0;

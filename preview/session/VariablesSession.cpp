@@ -74,10 +74,34 @@ VariablesSession::VariablesSession(const PageModule& module, VariablesText text,
                                    Settings runSettings)
     : settings(std::move(runSettings)),
       stored(std::move(text)),
-      pageServices(module, stored.header().dataTypes, stored.header().enumerations,
-                   settings.managerTool),
       inPlace(sameFile(settings.outputPath, settings.variablesRead)),
-      output(settings.outputPath, inPlace ? settings.variablesRead : std::nullopt) {}
+      output(settings.outputPath, inPlace ? settings.variablesRead : std::nullopt) {
+  makeServices(module, stored.header());
+}
+
+VariablesSession::VariablesSession(const PageModule& module, QByteArray bytes, QString origin,
+                                   Settings runSettings, const Visit& visit)
+    : settings(std::move(runSettings)),
+      inPlace(sameFile(settings.outputPath, settings.variablesRead)),
+      output(settings.outputPath, inPlace ? settings.variablesRead : std::nullopt) {
+  if (!visit) {
+    stored.read(std::move(bytes), std::move(origin), {});
+    makeServices(module, stored.header());
+    return;
+  }
+  stored.read(
+      std::move(bytes), std::move(origin),
+      VariablesText::Visit{
+          [this, &module](const VariablesReader::Header& header) { makeServices(module, header); },
+          [this, &visit](std::size_t index, const VariableRecord& variable) {
+            visit(*this, static_cast<int>(index), variable);
+          }});
+}
+
+void VariablesSession::makeServices(const PageModule& module,
+                                    const VariablesReader::Header& header) {
+  pageServices.emplace(module, header.dataTypes, header.enumerations, settings.managerTool);
+}
 
 VariableRecord VariablesSession::storedVariable(int index) const {
   return stored.variable(place(index));
@@ -232,7 +256,7 @@ FileState VariablesSession::takeInTheirs() {
       FileAccess::readRegular(settings.outputPath, FileAccess::kSizeLimit, &read);
   VariablesText theirs(bytes, stored.origin());
   const QString changedThere = output.changedMessage();
-  if (!pageServices.types.sameAs(theirs.header().dataTypes) ||
+  if (!pageServices->types.sameAs(theirs.header().dataTypes) ||
       theirs.header().enumerations != stored.header().enumerations || !sameList(theirs, stored)) {
     // The pages' services and the dialog's list are the file's as read.
     refusalText = changedThere + QStringLiteral(

@@ -56,11 +56,20 @@ class VariablesSession : public VariableList {
   // Told whenever a variable gains or loses its pending change.
   using PendingWatch = std::function<void(int index)>;
 
+  // Told of each variable as the session's read meets it, the session ready
+  // for it: its services made, and the variables before it in place.
+  using Visit =
+      std::function<void(VariablesSession& session, int index, const VariableRecord& stored)>;
+
   VariablesSession(const PageModule& module, VariablesText text, Settings settings);
+  // Reads the file's text through once, each variable visited as it is met
+  // (VariablesText::read tells how).
+  VariablesSession(const PageModule& module, QByteArray bytes, QString origin, Settings settings,
+                   const Visit& visit);
   VariablesSession(const VariablesSession&) = delete;
   VariablesSession& operator=(const VariablesSession&) = delete;
 
-  PageServices& services() { return pageServices; }
+  PageServices& services() { return *pageServices; }
   const VariablesText& text() const { return stored; }
   int count() const override { return static_cast<int>(stored.count()); }
   QString name(int index) const override { return stored.name(place(index)); }
@@ -108,6 +117,7 @@ class VariablesSession : public VariableList {
  private:
   static std::size_t place(int index) { return static_cast<std::size_t>(index); }
   static OutputFile outputOf(const Settings& settings);
+  void makeServices(const PageModule& module, const VariablesReader::Header& header);
   VariablesText::Edits allEdits() const;
   std::optional<QByteArray> checkedText() const;
   bool outputHolds(const QByteArray& text) const;
@@ -120,7 +130,8 @@ class VariablesSession : public VariableList {
 
   Settings settings;
   VariablesText stored;
-  PageServices pageServices;
+  // Made once the file's data types and enumerations are known.
+  std::optional<PageServices> pageServices;
   bool inPlace;
   OutputFile output;
   std::map<int, Pending> changed;

@@ -4,6 +4,7 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -104,8 +105,13 @@ constexpr std::size_t kDepthLimit = 1000;
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
  public:
   Builder(const QByteArray& json, std::size_t base, const Stream& stream, const char* streamed,
-          const JsonReader::ElementSink& sink)
-      : json(json), base(base), stream(stream), streamed(streamed), sink(sink) {}
+          const JsonReader::ElementSink& sink, const JsonReader::StreamStart& start)
+      : json(json),
+        base(base),
+        stream(stream),
+        streamed(streamed),
+        sink(sink),
+        streamStart(start) {}
 
   bool Null() { return literal(Kind::Null, 4); }
   bool Bool(bool value) { return value ? literal(Kind::True, 4) : literal(Kind::False, 5); }
@@ -139,7 +145,11 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     if (stack.size() == 1) {
       streamedCount = 0;
     }
-    return openNode(Kind::Array);
+    openNode(Kind::Array);
+    if (streamStart && stack.size() == 2 && streamedAt(1)) {
+      streamStart(stack[0]);
+    }
+    return true;
   }
   bool EndArray(rapidjson::SizeType) { return close(); }
 
@@ -266,6 +276,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   const Stream& stream;
   const char* streamed;
   const JsonReader::ElementSink& sink;
+  const JsonReader::StreamStart& streamStart;
   std::vector<JsonNode> stack;
   JsonNode root;
   std::string pendingKey;
@@ -287,10 +298,20 @@ struct StreamTraits<zu::preview::Stream> {
 
 namespace zu::preview {
 
-JsonNode JsonReader::read(const QByteArray& json, const char* streamed, const ElementSink& sink) {
+namespace {
+
+std::atomic<std::size_t> totalRead{0};
+
+}  // namespace
+
+std::size_t JsonReader::bytesRead() { return totalRead.load(std::memory_order_relaxed); }
+
+JsonNode JsonReader::read(const QByteArray& json, const char* streamed, const ElementSink& sink,
+                          const StreamStart& start) {
+  totalRead.fetch_add(static_cast<std::size_t>(json.size()), std::memory_order_relaxed);
   const std::size_t base = json.startsWith(kByteOrderMark) ? 3 : 0;
   Stream stream(json.constData() + base, json.constData() + json.size());
-  Builder builder(json, base, stream, streamed, sink);
+  Builder builder(json, base, stream, streamed, sink, start);
   constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
                               rapidjson::kParseIterativeFlag |
                               rapidjson::kParseValidateEncodingFlag;

@@ -29,12 +29,20 @@ class JsonReader {
     QString complaint;
   };
   using ElementSink = std::function<void(std::size_t index, const JsonNode& element)>;
+  // Told as the streamed array opens: the top-level object with the members
+  // that stand before it, so that what they hold can be known before the
+  // first element.
+  using StreamStart = std::function<void(const JsonNode& before)>;
 
   // The top-level value, without the elements of the array that its member
   // named streamed holds: those go to sink. A null streamed keeps them all. A text holding a lone
   // surrogate (as "\ud800" or "\udc00" alone) raises PlaceError, since no text of the preview holds
   // it.
-  static JsonNode read(const QByteArray& json, const char* streamed, const ElementSink& sink);
+  static JsonNode read(const QByteArray& json, const char* streamed, const ElementSink& sink,
+                       const StreamStart& start = {});
+  // The bytes of every text read so far in this process: how often a text
+  // is read through, for the tests that count the reads of a file.
+  static std::size_t bytesRead();
   // The place of a member, as messages name it: key alone at the top level,
   // ["key"] in a map of names of the file's own choosing, .key elsewhere.
   static QString memberPlace(const QString& path, const QString& key, bool inMap);

@@ -13,6 +13,14 @@ void SourceEdits::replace(std::size_t begin, std::size_t end, QByteArray text) {
   edits.insert(after, Edit{begin, end, std::move(text)});
 }
 
+std::ptrdiff_t SourceEdits::growth() const {
+  std::ptrdiff_t grown = 0;
+  for (const Edit& edit : edits) {
+    grown += edit.text.size() - static_cast<std::ptrdiff_t>(edit.end - edit.begin);
+  }
+  return grown;
+}
+
 QByteArray SourceEdits::applyTo(const QByteArray& source) const {
   if (edits.empty()) {
     return source;  // shared, not copied: a large file is held once

@@ -14,6 +14,8 @@ class SourceEdits {
   void replace(std::size_t begin, std::size_t end, QByteArray text);
   void insert(std::size_t at, QByteArray text) { replace(at, at, std::move(text)); }
   bool empty() const { return edits.empty(); }
+  // What the edits add to the length of the text, less what they take away.
+  std::ptrdiff_t growth() const;
   // Raises std::logic_error for spans that overlap or lie past the end.
   QByteArray applyTo(const QByteArray& source) const;
   // The part [begin, end) of source with the edits that lie within it made;

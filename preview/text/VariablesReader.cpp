@@ -249,6 +249,24 @@ class Reading {
   Reading(const QByteArray& json, const VariablesReader::VariableSink& sink)
       : json(json), sink(sink) {}
 
+  // The header as the members before the variables give it, where they give
+  // all of it; a fault there is told at the end, as it would be otherwise.
+  static void tellEarly(const Json& before, const VariablesReader::HeaderSink& early) {
+    const Json* types = find(before, "dataTypes");
+    const Json* enumerations = find(before, "enumerations");
+    if (!early || types == nullptr || enumerations == nullptr) {
+      return;
+    }
+    VariablesReader::Header header;
+    try {
+      header.dataTypes = readDataTypes(types, "dataTypes");
+      header.enumerations = readEnumerations(enumerations, "enumerations");
+    } catch (const ShapeError&) {
+      return;
+    }
+    early(header);
+  }
+
   void take(std::size_t index, const Json& node) {
     const QString place = element("variables", index);
     VariableRecord variable = readVariable(node, place);
@@ -341,12 +359,13 @@ auto withPlace(const QString& origin, const Read& read) {
 }  // namespace
 
 VariablesReader::Header VariablesReader::read(const QByteArray& json, const QString& origin,
-                                              const VariableSink& sink) {
+                                              const VariableSink& sink, const HeaderSink& early) {
   return withPlace(origin, [&] {
     Reading reading(json, sink);
     const Json root = JsonReader::read(
         json, "variables",
-        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
+        [&reading](std::size_t index, const Json& node) { reading.take(index, node); },
+        [&early](const Json& before) { Reading::tellEarly(before, early); });
     return reading.finish(root);
   });
 }

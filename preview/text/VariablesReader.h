@@ -30,7 +30,14 @@ class VariablesReader {
   using VariableSink =
       std::function<void(std::size_t index, VariableRecord&& variable, const JsonNode& node)>;
 
-  static Header read(const QByteArray& json, const QString& origin, const VariableSink& sink);
+  // Told, before the first variable goes to the sink, of the data types and
+  // enumerations where they stand before the variables, as files are
+  // written, and read without fault; not told otherwise, the header then
+  // known only once the read ends.
+  using HeaderSink = std::function<void(const Header& header)>;
+
+  static Header read(const QByteArray& json, const QString& origin, const VariableSink& sink,
+                     const HeaderSink& early = {});
   using VariableMatch =
       std::function<bool(std::size_t index, const VariableRecord& variable, const JsonNode& node)>;
   // Whether json reads as a file of expected's data types, enumerations and

@@ -1,5 +1,9 @@
 #include "preview/text/VariablesText.h"
 
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,15 +15,106 @@
 
 namespace zu::preview {
 
-VariablesText::VariablesText(QByteArray bytes, QString origin)
-    : text(std::move(bytes)), textOrigin(std::move(origin)) {
-  fileHeader = VariablesReader::read(
-      text, textOrigin, [this](std::size_t, VariableRecord&&, const JsonNode& node) {
-        const JsonNode& name = *node.member("name");
-        places.push_back(Place{node.begin, node.end, name.begin, name.end});
-      });
+namespace {
+
+// The nodes of a variable read within the whole text, as they stand within
+// its own: what its edits count from.
+JsonNode shifted(const JsonNode& node, std::size_t by, bool member) {
+  JsonNode moved = node;
+  moved.begin -= by;
+  moved.end -= by;
+  if (member) {
+    moved.keyBegin -= by;
+    moved.keyEnd -= by;
+  }
+  for (std::size_t child = 0; child < node.children.size(); ++child) {
+    moved.children[child] = shifted(node.children[child], by, node.isObject());
+  }
+  return moved;
+}
+
+// What a visit threw, carried through the reader as it was thrown: the
+// reader tells memory that runs out as the file's, at the value it reads.
+struct VisitFailure {
+  std::exception_ptr thrown;
+};
+
+SourceEdits editsOf(const QByteArray& own, const JsonNode& node, const VariableRecord& was,
+                    const VariableRecord& now) {
+  SourceEdits edits;
+  if (!now.sameAs(was)) {
+    VariablesPatch::edit(own, node, was, now, edits);
+  }
+  return edits;
+}
+
+}  // namespace
+
+VariablesText::VariablesText(QByteArray bytes, QString origin) {
+  read(std::move(bytes), std::move(origin), {});
+}
+
+void VariablesText::read(QByteArray bytes, QString origin, const Visit& visit) {
+  text = std::move(bytes);
+  textOrigin = std::move(origin);
+  places.clear();
+  // The data types as told before the variables: the variables are then
+  // visited as they are read.
+  std::optional<DataTypeTable> types;
+  bool visiting = false;
+  const auto early = [&](const VariablesReader::Header& header) {
+    // Told again only of a second list of variables, which the read refuses.
+    visiting = !types;
+    if (visiting) {
+      types.emplace(header.dataTypes);
+      fileHeader = header;
+      visit.header(fileHeader);
+    }
+  };
+  const auto take = [&](std::size_t, VariableRecord&& variable, const JsonNode& node) {
+    const JsonNode& name = *node.member("name");
+    places.push_back(Place{node.begin, node.end, name.begin, name.end});
+    visiting = visiting && types->handleOf(variable.dataType).has_value();
+    if (visiting) {
+      this->visit(visit, places.size() - 1, variable, node);
+    }
+  };
+  try {
+    fileHeader = VariablesReader::read(
+        text, textOrigin, take,
+        visit.header ? VariablesReader::HeaderSink(early) : VariablesReader::HeaderSink());
+  } catch (const VisitFailure& failure) {
+    std::rethrow_exception(failure.thrown);
+  }
   // A plant's million places: no room to grow kept beside them.
   places.shrink_to_fit();
+  if (!types && visit.variable) {
+    visitAfterRead(visit);
+  }
+}
+
+void VariablesText::visitAfterRead(const Visit& visit) {
+  visit.header(fileHeader);
+  for (std::size_t index = 0; index < places.size(); ++index) {
+    JsonNode node;
+    const VariableRecord variable =
+        VariablesReader::readOne(variableText(index), textOrigin, &node);
+    this->visit(visit, index, variable, node);
+  }
+}
+
+void VariablesText::visit(const Visit& visit, std::size_t index, const VariableRecord& variable,
+                          const JsonNode& node) {
+  const InHand hand{index, variable, node};
+  inHand = &hand;
+  // Out of hand however the visit ends.
+  const std::unique_ptr<const InHand*, void (*)(const InHand**)> release(
+      &inHand, [](const InHand** held) { *held = nullptr; });
+  try {
+    visit.variable(index, variable);
+  } catch (const std::bad_alloc&) {
+    throw VisitFailure{std::current_exception()};
+  }
 }
 
 // A name spelt without escapes is its own bytes; one with them is read.
@@ -36,29 +131,35 @@ QString VariablesText::name(std::size_t index) const {
           .text);
 }
 
-QByteArray VariablesText::ownText(std::size_t index) const {
+QByteArray VariablesText::variableText(std::size_t index) const {
   const Place& place = places[index];
   return QByteArray::fromRawData(text.constData() + place.begin,
                                  static_cast<qsizetype>(place.end - place.begin));
 }
 
 VariableRecord VariablesText::variable(std::size_t index) const {
-  return VariablesReader::readOne(ownText(index), textOrigin);
+  if (inHand != nullptr && inHand->index == index) {
+    return inHand->variable;
+  }
+  return VariablesReader::readOne(variableText(index), textOrigin);
 }
 
 VariableRecord VariablesText::variable(std::size_t index, const SourceEdits& edits) const {
-  return VariablesReader::readOne(edits.applyTo(ownText(index)), textOrigin);
+  return VariablesReader::readOne(edits.applyTo(variableText(index)), textOrigin);
 }
 
 SourceEdits VariablesText::editsTo(std::size_t index, const VariableRecord& now) const {
-  const QByteArray own = ownText(index);
+  const QByteArray own = variableText(index);
+  if (inHand != nullptr && inHand->index == index) {
+    const std::size_t begin = inHand->node.begin;
+    if (begin == 0) {
+      return editsOf(own, inHand->node, inHand->variable, now);
+    }
+    return editsOf(own, shifted(inHand->node, begin, false), inHand->variable, now);
+  }
   JsonNode node;
   const VariableRecord was = VariablesReader::readOne(own, textOrigin, &node);
-  SourceEdits edits;
-  if (!now.sameAs(was)) {
-    VariablesPatch::edit(own, node, was, now, edits);
-  }
-  return edits;
+  return editsOf(own, node, was, now);
 }
 
 bool VariablesText::readsBack(std::size_t index, const SourceEdits& edits,
@@ -74,12 +175,19 @@ QByteArray VariablesText::edited(const Edits& edits) const {
   if (edits.empty()) {
     return text;
   }
+  // Made at its final size: grown step by step, a plant's text would
+  // briefly take the old and the new room of its last step besides.
+  qsizetype size = text.size();
+  for (const auto& [index, own] : edits) {
+    size += own.growth();
+  }
   QByteArray whole;
+  whole.reserve(size);
   std::size_t copied = 0;
   for (const auto& [index, own] : edits) {
     const Place& place = places[index];
     whole.append(text.constData() + copied, static_cast<qsizetype>(place.begin - copied));
-    whole.append(own.applyTo(ownText(index)));
+    whole.append(own.applyTo(variableText(index)));
     copied = place.end;
   }
   whole.append(text.constData() + copied, text.size() - static_cast<qsizetype>(copied));
@@ -99,7 +207,7 @@ bool VariablesText::isEdited(const QByteArray& made, const Edits& edits) const {
   };
   for (const auto& [index, own] : edits) {
     const Place& place = places[index];
-    const QByteArray variable = own.applyTo(ownText(index));
+    const QByteArray variable = own.applyTo(variableText(index));
     if (!holds(source.substr(read, place.begin - read)) ||
         !holds(std::string_view(variable.constData(), static_cast<std::size_t>(variable.size())))) {
       return false;
@@ -123,7 +231,7 @@ void VariablesText::takeEdited(QByteArray edited, const Edits& edits) {
       continue;
     }
     // The variable's new text: its name may stand elsewhere in it now.
-    const QByteArray own = next->second.applyTo(ownText(index));
+    const QByteArray own = next->second.applyTo(variableText(index));
     JsonNode node;
     VariablesReader::readOne(own, textOrigin, &node);
     const JsonNode& name = *node.member("name");

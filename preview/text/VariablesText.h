@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,10 +23,25 @@ class VariablesText {
  public:
   // The edits of each changed variable, by its index.
   using Edits = std::map<std::size_t, SourceEdits>;
+  // What is told of the text as it is read: the header, and then each
+  // variable in turn, which stands in place by then. A variable in hand
+  // takes its edits from the nodes just read.
+  struct Visit {
+    std::function<void(const VariablesReader::Header& header)> header;
+    std::function<void(std::size_t index, const VariableRecord& variable)> variable;
+  };
 
+  // No text: what a session holds until it has read its file.
+  VariablesText() = default;
   // Reads the text through once, checking its whole shape (PreviewError
   // naming origin, as VariablesReader tells it).
   VariablesText(QByteArray bytes, QString origin);
+  // The same, each variable visited as the one read meets it, where the
+  // header stands before the variables; where it stands after them, each is
+  // read again from its own text once the read ends. A variable after one of
+  // a data type the file does not have is not visited, as the read then
+  // fails at its end. An exception of a visit passes as it was thrown.
+  void read(QByteArray bytes, QString origin, const Visit& visit);
 
   const QByteArray& bytes() const { return text; }
   const QString& origin() const { return textOrigin; }
@@ -34,6 +50,8 @@ class VariablesText {
   // Read from the text when asked for: no name is held for every variable.
   QString name(std::size_t index) const;
 
+  // The variable's own text, a view into the whole.
+  QByteArray variableText(std::size_t index) const;
   // The variable as the text holds it.
   VariableRecord variable(std::size_t index) const;
   // The variable as its text with these edits holds it; PreviewError where
@@ -66,13 +84,23 @@ class VariablesText {
     std::size_t nameEnd;
   };
 
-  // The variable's own text, a view into the whole.
-  QByteArray ownText(std::size_t index) const;
+  // A variable being visited, and its nodes within the whole text.
+  struct InHand {
+    std::size_t index;
+    const VariableRecord& variable;
+    const JsonNode& node;
+  };
+
+  // Each variable visited from its own text, once the read has ended.
+  void visitAfterRead(const Visit& visit);
+  void visit(const Visit& visit, std::size_t index, const VariableRecord& variable,
+             const JsonNode& node);
 
   QByteArray text;
   QString textOrigin;
   VariablesReader::Header fileHeader;
   std::vector<Place> places;
+  const InHand* inHand = nullptr;
 };
 
 }  // namespace zu::preview

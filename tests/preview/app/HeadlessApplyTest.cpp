@@ -11,12 +11,14 @@
 #include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/VariableRecords.h"
+#include "preview/text/JsonReader.h"
 #include "tests/preview/support/TestSession.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::HeadlessApply;
+using zu::preview::JsonReader;
 using zu::preview::PageModule;
 
 // Only the variables whose page writes something are pending, each as the
@@ -34,9 +36,10 @@ TEST(HeadlessApplyTest, OnlyTheVariablesAPageChangesArePendingAndTheRestKeepThei
     ]
   })";
   const PageModule module(QStringLiteral(LOGGING_MODULE_PATH));
-  const auto session = zu::testing::sessionOver(text, module);
-
-  const QStringList changes = HeadlessApply::run(*session);
+  const HeadlessApply::Opened opened =
+      HeadlessApply::open(module, text, QStringLiteral("test"), {});
+  const QStringList& changes = opened.changes;
+  const auto& session = opened.session;
 
   EXPECT_TRUE(session->isPending(0));
   EXPECT_FALSE(session->isPending(1)) << changes.join('\n').toStdString();
@@ -71,16 +74,18 @@ QByteArray savedByNewPages(const QByteArray& text) {
   return session->textToWrite();
 }
 
+// As the run saves them: one read of the text, the pages kept, each variable
+// saved as the read meets it.
 QByteArray savedByTheRun(const QByteArray& text) {
-  const auto session = zu::testing::sessionOver(text, loggingModule());
-  HeadlessApply::run(*session);
-  return session->textToWrite();
+  return HeadlessApply::open(loggingModule(), text, QStringLiteral("test"), {})
+      .session->textToWrite();
 }
 
 // A plant's mix in every order that matters to a kept page: numeric, text
 // and custom kinds, in and out of the group, with settings given and absent,
-// one type after another and after itself.
-QByteArray plantMix() {
+// one type after another and after itself. Its data types and enumerations
+// stand before the variables, as files are written, or after them.
+QByteArray plantMix(bool headerFirst = true) {
   QByteArrayList variables;
   const char* const types[] = {"Float64",   "String", "Structure", "FixedText", "Float64",
                                "Structure", "String", "String",    "FixedText", "Float64"};
@@ -99,11 +104,12 @@ QByteArray plantMix() {
                      .arg(QLatin1String(settings[index % 4]))
                      .toUtf8();
   }
-  return R"({"dataTypes": [{"name": "Float64", "kind": 1}, {"name": "String", "kind": 11},
+  const QByteArray header =
+      R"("dataTypes": [{"name": "Float64", "kind": 1}, {"name": "String", "kind": 11},
              {"name": "Structure", "kind": 20}, {"name": "FixedText", "kind": 11, "customOnly": true}],
-    "enumerations": {"Logging:LogFormat": ["Text", "Binary", "Hexadecimal"]},
-    "variables": [)" +
-         variables.join(",\n") + "]}";
+    "enumerations": {"Logging:LogFormat": ["Text", "Binary", "Hexadecimal"]})";
+  const QByteArray list = "\"variables\": [" + variables.join(",\n") + "]";
+  return headerFirst ? "{" + header + ",\n" + list + "}" : "{" + list + ",\n" + header + "}";
 }
 
 struct Input {
@@ -143,7 +149,8 @@ TEST_P(KeptPagesTest, WriteWhatANewPageForEachVariableWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, KeptPagesTest,
     ::testing::Values(
-        Input{"PlantMix", plantMix},
+        Input{"PlantMix", [] { return plantMix(); }},
+        Input{"PlantMixWithTheVariablesFirst", [] { return plantMix(false); }},
         Input{"Fixture", [] { return zu::testing::VariablesFixture().original(); }},
         Input{"DocumentedExample", [] { return corpusFile("documented-example.json"); }},
         Input{"EmptyObjects", [] { return corpusFile("empty-objects.json"); }},
@@ -151,5 +158,48 @@ INSTANTIATE_TEST_SUITE_P(
         Input{"OneLine", [] { return corpusFile("one-line.json"); }},
         Input{"TabsAndEscapedKeys", [] { return corpusFile("tabs-and-escaped-keys.json"); }}),
     [](const ::testing::TestParamInfo<Input>& info) { return std::string(info.param.label); });
+
+struct PassesCase {
+  const char* label;
+  bool headerFirst;
+  // Each variable read again from its own text once the read has ended.
+  bool secondPass;
+};
+
+void PrintTo(const PassesCase& passes, std::ostream* out) { *out << passes.label; }
+
+class FilePassesTest : public ::testing::TestWithParam<PassesCase> {};
+
+// The run reads the file through once where its data types and enumerations
+// stand before its variables, as files are written: beyond that, only the
+// text made for each changed variable is read, once, as it is made. Where
+// they stand after the variables, each is read a second time, from its own
+// text, once they are known.
+TEST_P(FilePassesTest, TheFileIsReadThroughOnceAndEachMadeTextOnce) {
+  const QByteArray text = plantMix(GetParam().headerFirst);
+  const std::size_t before = JsonReader::bytesRead();
+  const HeadlessApply::Opened opened = HeadlessApply::open(loggingModule(), text, "test", {});
+  const std::size_t read = JsonReader::bytesRead() - before;
+
+  const zu::preview::VariablesSession& session = *opened.session;
+  ASSERT_GT(session.pendingCount(), 0U);
+  std::size_t expected = static_cast<std::size_t>(text.size());
+  for (const auto& [index, pending] : session.allPending()) {
+    const auto place = static_cast<std::size_t>(index);
+    expected +=
+        static_cast<std::size_t>(pending.edits.applyTo(session.text().variableText(place)).size());
+  }
+  for (std::size_t index = 0; GetParam().secondPass && index < session.text().count(); ++index) {
+    expected += static_cast<std::size_t>(session.text().variableText(index).size());
+  }
+  EXPECT_EQ(read, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FilePassesTest,
+                         ::testing::Values(PassesCase{"DataTypesFirst", true, false},
+                                           PassesCase{"VariablesFirst", false, true}),
+                         [](const ::testing::TestParamInfo<PassesCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace

@@ -110,10 +110,11 @@ TEST_P(HeadlessMemoryTest, PeakStaysWithinTheFilesSizeTimesABound) {
       << " KiB";
 }
 
-// An apply over its own file holds the file's text and the text it writes;
-// a dry run and a print hold no second text.
+// An apply over its own file holds the file's text and the text it writes,
+// made at its final size rather than grown; a dry run and a print hold no
+// second text.
 INSTANTIATE_TEST_SUITE_P(Modes, HeadlessMemoryTest,
-                         ::testing::Values(MemoryCase{"ApplyToItsOwnFile", {"--apply"}, 3.0},
+                         ::testing::Values(MemoryCase{"ApplyToItsOwnFile", {"--apply"}, 2.6},
                                            MemoryCase{"DryRun", {"--dry-run"}, 2.0},
                                            MemoryCase{"Print", {"--print"}, 1.5}),
                          [](const ::testing::TestParamInfo<MemoryCase>& info) {
@@ -142,11 +143,12 @@ ProgramRun runLimited(qint64 kib, const QStringList& arguments, const QDir& fold
                     });
 }
 
-// From the least address space a dry run over a file of one variable takes,
-// up to what reading the plant's file takes, half a megabyte at a time:
-// running out of memory while the file is read is told, naming the file, and
-// never a crash, nor blamed on the page. What runs out once the file is read,
-// in the module and in Qt's drawing, is another matter.
+// From the least address space a run over a file of one variable takes, up
+// to what reading the plant's file takes, half a megabyte at a time: running
+// out of memory while the file is read is told, naming the file, and never a
+// crash, nor blamed on the page. The runs print the file, so that no page
+// loads while it is read: what runs out in the module and in Qt's drawing is
+// another matter.
 TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
@@ -162,14 +164,14 @@ TEST(LowMemoryRunTest, RunningOutOfMemoryIsToldAndNeverACrash) {
   qint64 high = 4 * 1024 * 1024;
   while (high - low > 256) {
     const qint64 middle = (low + high) / 2;
-    (runLimited(middle, {"--variables", small, "--dry-run"}, dir).exitStatus == 0 ? high : low) =
+    (runLimited(middle, {"--variables", small, "--print"}, dir).exitStatus == 0 ? high : low) =
         middle;
   }
   int namedTheFile = 0;
   for (qint64 kib = high + 1024; kib < high + 64 * 1024; kib += 512) {
-    const ProgramRun run = runLimited(kib, {"--variables", path, "--dry-run"}, dir);
+    const ProgramRun run = runLimited(kib, {"--variables", path, "--print"}, dir);
     const QStringList lines = ownLines(run);
-    // The module is loaded once the file is read.
+    // The page is named once the file is read.
     if (run.exitStatus == 0 || !lines.filter(QRegularExpression("^[^:]*: page \"")).isEmpty()) {
       break;
     }

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "tests/preview/app/ProgramRun.h"
@@ -949,15 +950,6 @@ INSTANTIATE_TEST_SUITE_P(
                           [](QByteArray& bytes) { lastLoadSegment(bytes)->p_filesz += 1 << 16; }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
 
-TEST(PreviewProcessTest, PageThrowingAnExceptionOfNoStandardTypeEndsWithStatusThree) {
-  VariablesFixture file;
-  const ProgramRun run = runPreview(
-      {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
-  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
-  EXPECT_EQ(failureLine(run), "logging-page-preview: the page threw an exception of unknown type");
-  EXPECT_EQ(file.current(), file.original());
-}
-
 // What the throwing module's page does at load, for the runs while it lives.
 class ThrowingPageAction {
  public:
@@ -969,15 +961,43 @@ class ThrowingPageAction {
   ThrowingPageAction& operator=(const ThrowingPageAction&) = delete;
 };
 
-TEST(PreviewProcessTest, PageThrowingAStandardExceptionEndsWithStatusThreeAndItsMessage) {
+struct PageFailureCase {
+  const char* label;
+  const char* action;  // null: the page throws an int
+  int exitStatus;
+  const char* said;
+};
+
+void PrintTo(const PageFailureCase& failure, std::ostream* out) { *out << failure.label; }
+
+class PageFailureTest : public ::testing::TestWithParam<PageFailureCase> {};
+
+// A page that fails at load ends the run with what it threw, told as the
+// page's, not as the file's: memory that runs out in a page while the file
+// is read names no place of the file. Nothing is written.
+TEST_P(PageFailureTest, EndsTheRunAsThePagesFailureAndWritesNothing) {
   VariablesFixture file;
-  const ThrowingPageAction action("standard");
+  std::optional<ThrowingPageAction> action;
+  if (GetParam().action != nullptr) {
+    action.emplace(GetParam().action);
+  }
   const ProgramRun run = runPreview(
       {"--variables", file.path(), "--apply", "--module", LOGGING_THROWING_PAGE_MODULE_PATH});
-  EXPECT_EQ(run.exitStatus, 3) << run.err.toStdString();
-  EXPECT_EQ(failureLine(run), "logging-page-preview: the page failed: the page's own failure");
+  EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err.toStdString();
+  EXPECT_EQ(failureLine(run), QStringLiteral("logging-page-preview: ") + GetParam().said);
   EXPECT_EQ(file.current(), file.original());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PageFailureTest,
+    ::testing::Values(PageFailureCase{"NoStandardType", nullptr, 3,
+                                      "the page threw an exception of unknown type"},
+                      PageFailureCase{"Standard", "standard", 3,
+                                      "the page failed: the page's own failure"},
+                      PageFailureCase{"OutOfMemory", "memory", 1, "not enough memory"}),
+    [](const ::testing::TestParamInfo<PageFailureCase>& info) {
+      return std::string(info.param.label);
+    });
 
 // The file is seen before the first page loads; a change made while the pages
 // run is someone else's, kept, and the run fails.

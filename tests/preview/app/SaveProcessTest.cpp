@@ -381,10 +381,10 @@ void PrintTo(const SpellingCase& row, std::ostream* out) { *out << row.label; }
 
 class OutputSpellingTest : public ::testing::TestWithParam<SpellingCase> {};
 
-// An edit made while the module loads, after the file was read, is not
-// written over, however the output spells the file: the run stops at the
-// module's open, the file changes, and the run goes on.
-TEST_P(OutputSpellingTest, AnEditWhileTheModuleLoadsIsNotWrittenOver) {
+// An edit made after the file was read, before the save takes its lock, is
+// not written over, however the output spells the file: the run stops as it
+// takes the lock, the file changes, and the run goes on.
+TEST_P(OutputSpellingTest, AnEditBeforeTheSaveIsNotWrittenOver) {
   const QString strace = usableStrace();
   if (strace.isEmpty()) {
     GTEST_SKIP() << "no strace that may trace here";
@@ -395,11 +395,10 @@ TEST_P(OutputSpellingTest, AnEditWhileTheModuleLoadsIsNotWrittenOver) {
   QProcess process;
   process.setProcessEnvironment(programEnvironment(withoutLeakCheck));
   process.setWorkingDirectory(file.folder());
-  process.start(
-      strace,
-      QStringList{"-o", log, "-e", "trace=openat", "-e", "inject=openat:signal=SIGSTOP:when=1",
-                  "-P", LOGGING_MODULE_PATH, LOGGING_PREVIEW_PATH} +
-          withModule({"--variables", file.path(), "--output", output, "--apply"}));
+  process.start(strace,
+                QStringList{"-o", log, "-e", "trace=flock", "-e",
+                            "inject=flock:signal=SIGSTOP:when=1", LOGGING_PREVIEW_PATH} +
+                    withModule({"--variables", file.path(), "--output", output, "--apply"}));
   ASSERT_TRUE(process.waitForStarted());
   // Stopped once strace tells of the stop; the run is strace's one child.
   const auto stopped = [&process, &log] {
@@ -423,7 +422,7 @@ TEST_P(OutputSpellingTest, AnEditWhileTheModuleLoadsIsNotWrittenOver) {
     preview = stopped();
   }
   QFile::remove(log);
-  ASSERT_NE(preview, 0) << "the run never stopped at the module's open";
+  ASSERT_NE(preview, 0) << "the run never stopped at the save's lock";
   const QByteArray theirs = zu::testing::theirVersion(file, false);
   ASSERT_TRUE(zu::testing::writeFile(file.path(), theirs));
   ::kill(static_cast<pid_t>(preview), SIGCONT);

@@ -1,12 +1,14 @@
 // A page module whose page misbehaves at load, as LOGGING_THROWING_PAGE
 // says: unset, it throws an int, an exception of no standard type;
-// "standard", a std::runtime_error; "append:PATH", it throws nothing but adds
+// "standard", a std::runtime_error; "memory", std::bad_alloc, as memory that
+// runs out in the page; "append:PATH", it throws nothing but adds
 // a line to the file at PATH, as someone else changing the variables file
 // while the preview runs. What a host must survive from a module it does not
 // control.
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,9 @@ class ThrowingPage final : public zu::variable::dialog::QtPage {
     if (std::string(action).compare(0, append.size(), append) == 0) {
       std::ofstream(action + append.size(), std::ios::app) << "\n";
       return;
+    }
+    if (std::string(action) == "memory") {
+      throw std::bad_alloc();
     }
     throw std::runtime_error("the page's own failure");
   }

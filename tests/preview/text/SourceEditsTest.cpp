@@ -29,6 +29,19 @@ TEST(SourceEditsTest, InsertionsAtOnePlaceKeepTheOrderTheyWereMadeIn) {
   EXPECT_EQ(edits.applyTo(kText), QByteArray("H123|body|tail"));
 }
 
+// What the edits add to the length is what they make of it, so that a text
+// made with them can take its room at once.
+TEST(SourceEditsTest, GrowthIsWhatTheEditsAddToTheLength) {
+  SourceEdits edits;
+  EXPECT_EQ(edits.growth(), 0);
+  edits.replace(10, 14, "TAIL!!");
+  edits.replace(0, 4, "H");
+  edits.insert(5, ">");
+  edits.replace(6, 9, "");
+  EXPECT_EQ(edits.growth(), edits.applyTo(kText).size() - kText.size());
+  EXPECT_EQ(edits.growth(), -3);
+}
+
 TEST(SourceEditsTest, NoEditsGiveTheTextItselfUncopied) {
   EXPECT_EQ(SourceEdits().applyTo(kText).constData(), kText.constData());
 }
