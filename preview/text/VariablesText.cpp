@@ -83,13 +83,13 @@ void VariablesText::read(QByteArray bytes, QString origin, const Visit& visit) {
     fileHeader = VariablesReader::read(
         text, textOrigin, take,
         visit.header ? VariablesReader::HeaderSink(early) : VariablesReader::HeaderSink());
+    // A plant's million places: no room to grow kept beside them.
+    places.shrink_to_fit();
+    if (!types && visit.variable) {
+      visitAfterRead(visit);
+    }
   } catch (const VisitFailure& failure) {
     std::rethrow_exception(failure.thrown);
-  }
-  // A plant's million places: no room to grow kept beside them.
-  places.shrink_to_fit();
-  if (!types && visit.variable) {
-    visitAfterRead(visit);
   }
 }
 
