@@ -4,9 +4,19 @@
 // with the count.
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
+#include "bench/BenchContainer.h"
+#include "bench/BenchDialogHost.h"
+#include "bench/BenchPropertySet.h"
 #include "bench/Measure.h"
+#include "bench/PageModule.h"
+#include "bench/Plant.h"
 #include "bench/PreviewModule.h"
 #include "preview/app/HeadlessApply.h"
 #include "preview/app/PreviewDialog.h"
@@ -14,21 +24,29 @@
 #include "preview/disk/FileState.h"
 #include "preview/disk/PreviewError.h"
 #include "preview/module/PageModule.h"
+#include "preview/module/PageSlot.h"
+#include "preview/services/VariableRecords.h"
 #include "preview/session/VariablesSession.h"
 #include "preview/text/VariablesText.h"
 #include "tests/preview/support/VariablesFile.h"
 
 namespace {
 
+using zu::bench::BenchContainer;
+using zu::bench::BenchDialogHost;
+using zu::bench::BenchPropertySet;
+using zu::bench::Plant;
 using zu::preview::FileAccess;
 using zu::preview::FileState;
 using zu::preview::PageModule;
 using zu::preview::PreviewDialog;
 using zu::preview::VariableRecord;
+using zu::preview::VariableRecords;
 using zu::preview::VariablesSession;
 using zu::preview::VariablesText;
 using zu::testing::VariablesDocument;
 using zu::testing::VariablesFile;
+using zu::variable::dialog::QtPage;
 
 // Numeric, string and custom-kind variables in turn, each with the group and
 // one stored value, as a file of a real plant mostly holds.
@@ -190,5 +208,148 @@ BENCHMARK(BM_PreviewSaveOneChange)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// The module's own pages for the plant's variables: one page kept for each
+// data-type kind over the bench's lean host, and each variable as a lean
+// property set holding what its record holds.
+class OwnPages {
+ public:
+  OwnPages(const std::vector<VariableRecord>& records, const zu::preview::DataTypeTable& types)
+      : host(kFormats + 1) {
+    for (const VariableRecord& record : records) {
+      const int kind = types.find(*types.handleOf(record.dataType))->kind;
+      sets.push_back(setOf(record, kind));
+      if (pages.count(kind) == 0) {
+        auto container = std::make_unique<BenchContainer>(&host);
+        QtPage* page = zu::bench::makePage(*container);
+        pages.emplace(kind, Kept{std::move(container), page});
+      }
+    }
+  }
+  ~OwnPages() {
+    for (auto& [kind, kept] : pages) {
+      kept.page->release();
+    }
+  }
+  OwnPages(const OwnPages&) = delete;
+  OwnPages& operator=(const OwnPages&) = delete;
+
+  void loadAndSave(std::size_t index) {
+    BenchPropertySet& set = sets[index];
+    QtPage* page = pages.at(static_cast<int>(set.type)).page;
+    page->load(&set);
+    page->save(&set, set.holdsLoggingGroup);
+  }
+
+ private:
+  // The plant's formats are "Format 1" to "Format 20"; the lean host offers
+  // "Format 0" to "Format 20".
+  static constexpr std::size_t kFormats = 20;
+
+  struct Kept {
+    std::unique_ptr<BenchContainer> container;
+    QtPage* page;
+  };
+
+  template <typename Value>
+  static std::optional<Value> valueOf(const VariableRecord& record, const char* name) {
+    const auto found = record.properties.find(name);
+    if (found == record.properties.end()) {
+      return std::nullopt;
+    }
+    const Value* value = std::get_if<Value>(&found->second);
+    return value != nullptr ? std::optional<Value>(*value) : std::nullopt;
+  }
+
+  static BenchPropertySet setOf(const VariableRecord& record, int kind) {
+    BenchPropertySet set(zu::variable::TypeHandle{static_cast<std::uint32_t>(kind)});
+    set.holdsLoggingGroup = record.groups.contains(QStringLiteral("Logging"));
+    set.logData = valueOf<bool>(record, "Logging:LogData");
+    set.logEvents = valueOf<bool>(record, "Logging:LogEvents");
+    set.valueResolution = valueOf<double>(record, "Logging:ValueRes");
+    set.deadband = valueOf<double>(record, "Logging:Deadband");
+    set.logFormat = valueOf<std::string>(record, "Logging:LogFormat");
+    return set;
+  }
+
+  BenchDialogHost host;
+  std::vector<BenchPropertySet> sets;
+  std::map<int, Kept> pages;
+};
+
+// The preview's pages for the plant's variables as a headless run keeps
+// them: one page for each data type, over the preview's host, and each
+// variable as the preview's property set made from its record.
+class RunPages {
+ public:
+  RunPages(const std::vector<VariableRecord>& records, zu::preview::PageServices& services) {
+    for (const VariableRecord& record : records) {
+      sets.push_back(VariableRecords::toSet(record, services.types));
+      if (byType.count(record.dataType) == 0) {
+        byType.emplace(record.dataType,
+                      std::make_unique<zu::preview::PageSlot>(services, *sets.back()));
+      }
+      slotOf.push_back(byType.at(record.dataType).get());
+    }
+  }
+
+  void loadAndSave(std::size_t index) {
+    zu::preview::PreviewPropertySet& set = *sets[index];
+    slotOf[index]->loadFrom(set);
+    slotOf[index]->saveInto(set, set.holds(VariableRecords::kLoggingGroup));
+  }
+
+ private:
+  std::vector<std::unique_ptr<zu::preview::PreviewPropertySet>> sets;
+  std::map<QString, std::unique_ptr<zu::preview::PageSlot>> byType;
+  std::vector<zu::preview::PageSlot*> slotOf;
+};
+
+// The page's share of a headless run against the module's own figures for
+// the same mix, the plant's variables in turn. The subject: with "records" 0,
+// the variable loaded into and saved from the page the run keeps for its
+// data type, over the preview's host and property set; with "records" 1, all
+// the run does for a variable beside its file (its record made a property
+// set, the page's load and save, the record made again, and its change
+// lines). The floor: the same variable loaded into and saved from a page
+// kept for its kind over the lean host and property set. "ratio" and
+// "mean_ratio" are the subject's over the floor's.
+void BM_PreviewPageShare(benchmark::State& state) {
+  const PageModule* loaded = zu::bench::previewModule(state);
+  if (loaded == nullptr) {
+    return;
+  }
+  if (zu::bench::pageFactory() == nullptr) {
+    zu::bench::fail(state, zu::bench::pageFactoryError());
+    return;
+  }
+  constexpr int kVariables = 1000;
+  VariablesSession session(*loaded, VariablesText(Plant::text(kVariables), "plant.json"), {});
+  std::vector<VariableRecord> records;
+  for (int index = 0; index < kVariables; ++index) {
+    records.push_back(session.storedVariable(index));
+  }
+  const bool withRecords = state.range(0) == 1;
+  RunPages pages(records, session.services());
+  zu::preview::HeadlessApply run(session.services(), session.text().header().enumerations);
+  OwnPages own(records, session.services().types);
+  std::size_t at = 0;
+  zu::bench::compareWithFloor(
+      state,
+      [&] {
+        if (withRecords) {
+          benchmark::DoNotOptimize(run.save(records[at]));
+        } else {
+          pages.loadAndSave(at);
+        }
+      },
+      [&] { own.loadAndSave(at); }, [&] { at = (at + 1) % records.size(); });
+}
+BENCHMARK(BM_PreviewPageShare)
+    ->ArgName("records")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

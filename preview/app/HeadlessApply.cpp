@@ -43,7 +43,7 @@ HeadlessApply::KeptPage& HeadlessApply::pageFor(const VariableRecord& variable) 
     return pages.emplace(variable.dataType, KeptPage{std::move(set), std::move(slot)})
         .first->second;
   }
-  kept->second.set->replaceWith(*set);
+  kept->second.set->replaceWith(std::move(*set));
   kept->second.slot->loadFrom(*kept->second.set);
   return kept->second;
 }

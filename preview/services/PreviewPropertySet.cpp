@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "host/NotFound.h"
 #include "preview/services/PreviewPropertyGroup.h"
@@ -12,6 +14,11 @@ namespace {
 
 std::string text(const tarn::DLLString& value) {
   return std::string(value.c_str(), value.length());
+}
+
+// A name as the page passes it, looked up without a copy.
+std::string_view nameOf(const tarn::DLLString& name) {
+  return std::string_view(name.c_str(), name.length());
 }
 
 const std::string& nameOf(variable::PropertyGroup* group) {
@@ -26,7 +33,7 @@ const std::string& nameOf(variable::PropertyGroup* group) {
 
 template <typename T>
 const T& PreviewPropertySet::read(const tarn::DLLString& name) const {
-  const auto found = stored.find(text(name));
+  const auto found = stored.find(nameOf(name));
   if (found == stored.end() || !std::holds_alternative<T>(found->second)) {
     throw tarn::exception::NotFound();
   }
@@ -77,16 +84,25 @@ void PreviewPropertySet::removeGroup(variable::PropertyGroup* group) {
   }
 }
 
+void PreviewPropertySet::store(const tarn::DLLString& name, Value value) {
+  const auto found = stored.find(nameOf(name));
+  if (found != stored.end()) {
+    found->second = std::move(value);
+  } else {
+    stored.emplace(text(name), std::move(value));
+  }
+}
+
 void PreviewPropertySet::setString(const tarn::DLLString& name, const tarn::DLLString& value) {
-  stored[text(name)] = text(value);
+  store(name, text(value));
 }
 
 void PreviewPropertySet::setDouble(const tarn::DLLString& name, const double& value) {
-  stored[text(name)] = value;
+  store(name, value);
 }
 
 void PreviewPropertySet::setBool(const tarn::DLLString& name, const bool& value) {
-  stored[text(name)] = value;
+  store(name, value);
 }
 
 }  // namespace zu::preview

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/VariablePropertySet.h"
@@ -29,6 +30,11 @@ class PreviewPropertySet : public variable::VariablePropertySet {
     groupNames = other.groupNames;
     stored = other.stored;
   }
+  void replaceWith(PreviewPropertySet&& other) {
+    type = other.type;
+    groupNames = std::move(other.groupNames);
+    stored = std::move(other.stored);
+  }
   variable::TypeHandle typeHandle() const { return type; }
   const std::vector<std::string>& groups() const { return groupNames; }
   bool holds(const std::string& groupName) const;
@@ -51,6 +57,8 @@ class PreviewPropertySet : public variable::VariablePropertySet {
  private:
   template <typename T>
   const T& read(const tarn::DLLString& name) const;
+  // The value under the name, in place of one stored there.
+  void store(const tarn::DLLString& name, Value value);
 
   variable::TypeHandle type;
   std::vector<std::string> groupNames;

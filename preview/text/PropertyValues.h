@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -7,8 +8,8 @@
 namespace zu::preview {
 
 // A variable's property values as the file holds them: typed values by their
-// 8-bit names.
+// 8-bit names, found by any spelling of a name without a copy of it made.
 using PropertyValue = std::variant<bool, double, std::string>;
-using PropertyValues = std::map<std::string, PropertyValue>;
+using PropertyValues = std::map<std::string, PropertyValue, std::less<>>;
 
 }  // namespace zu::preview
