@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "preview/text/ValueText.h"
@@ -74,9 +75,12 @@ bool isMap(const JsonNode& object) {
 // A surrogate that the text's escapes left alone reads as the UTF-8 of a
 // code point from U+D800 to U+DFFF: 0xED and then 0xA0 or more.
 bool holdsLoneSurrogate(const char* text, std::size_t length) {
-  for (std::size_t index = 0; index + 1 < length; ++index) {
-    if (static_cast<unsigned char>(text[index]) == 0xED &&
-        static_cast<unsigned char>(text[index + 1]) >= 0xA0) {
+  const char* const end = text + length;
+  for (const char* lead = text;
+       (lead = static_cast<const char*>(
+            std::memchr(lead, '\xED', static_cast<std::size_t>(end - lead)))) != nullptr;
+       ++lead) {
+    if (lead + 1 < end && static_cast<unsigned char>(lead[1]) >= 0xA0) {
       return true;
     }
   }
@@ -121,7 +125,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     }
     JsonNode node = start(Kind::String);
     node.text.assign(text, length);
-    node.end = stringEnd(node.begin);
+    node.end = stringEnd(node.begin, length);
     return add(std::move(node));
   }
   bool Key(const char* text, rapidjson::SizeType length, bool) {
@@ -130,6 +134,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     }
     pendingKey.assign(text, length);
     pendingKeyBegin = here();
+    pendingKeyEnd = stringEnd(pendingKeyBegin, length);
     expectingKey = false;
     return true;
   }
@@ -139,7 +144,11 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     if (stack.size() == 1) {
       streamedCount = 0;
     }
-    return openNode(Kind::Array);
+    openNode(Kind::Array);
+    if (stack.size() == 2) {
+      streaming = streamed != nullptr && stack[0].isObject() && stack[1].key == streamed;
+    }
+    return true;
   }
   bool EndArray(rapidjson::SizeType) { return close(); }
 
@@ -170,9 +179,14 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
  private:
   std::size_t here() const { return base + stream.Tell(); }
 
-  std::size_t stringEnd(std::size_t quote) const {
-    std::size_t index = quote + 1;
+  // The end of the string whose opening quote stands at quote, decoded to
+  // length bytes. Spelt without an escape, it is as long as it reads.
+  std::size_t stringEnd(std::size_t quote, std::size_t length) const {
     const char* const text = json.constData();
+    if (std::memchr(text + quote + 1, '\\', length) == nullptr) {
+      return quote + length + 2;
+    }
+    std::size_t index = quote + 1;
     while (text[index] != '"') {
       index += text[index] == '\\' ? 2 : 1;
     }
@@ -180,15 +194,42 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   }
 
   JsonNode start(Kind kind) {
-    JsonNode node;
+    JsonNode node = fresh();
     node.kind = kind;
     node.begin = here();
     if (!stack.empty() && stack.back().isObject()) {
-      node.key = std::move(pendingKey);
+      // The key's room goes back to the next key.
+      node.key.swap(pendingKey);
       node.keyBegin = pendingKeyBegin;
-      node.keyEnd = stringEnd(pendingKeyBegin);
+      node.keyEnd = pendingKeyEnd;
     }
     return node;
+  }
+
+  // A node of the last element handed out when there is one: its text, key
+  // and list of children have room already, where a new one would allocate
+  // each of them. They are taken in the order the element's nodes were
+  // made, so that a variable shaped like the last one fills each node's own.
+  JsonNode fresh() {
+    if (spare.empty()) {
+      return JsonNode();
+    }
+    JsonNode node = std::move(spare.back());
+    spare.pop_back();
+    node.keyBegin = 0;
+    node.keyEnd = 0;
+    return node;
+  }
+
+  // Keeps the nodes, emptied, the last first.
+  void recycle(JsonNode& node) {
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+      recycle(*child);
+    }
+    node.children.clear();
+    node.text.clear();
+    node.key.clear();
+    spare.push_back(std::move(node));
   }
 
   bool literal(Kind kind, std::size_t length) {
@@ -213,21 +254,22 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   bool close() {
     JsonNode node = std::move(stack.back());
     stack.pop_back();
+    if (stack.size() == 1) {
+      streaming = false;
+    }
     node.end = here() + 1;
     return add(std::move(node));
   }
 
   // Whether the array open at depth is the one whose elements go out.
-  bool streamedAt(std::size_t depth) const {
-    return streamed != nullptr && depth == 1 && stack.size() > 1 && stack[0].isObject() &&
-           stack[1].isArray() && stack[1].key == streamed;
-  }
+  bool streamedAt(std::size_t depth) const { return streaming && depth == 1; }
 
   bool add(JsonNode node) {
     if (stack.empty()) {
       root = std::move(node);
     } else if (stack.size() == 2 && streamedAt(1)) {
       sink(streamedCount++, node);
+      recycle(node);
     } else {
       stack.back().children.push_back(std::move(node));
     }
@@ -270,7 +312,11 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   JsonNode root;
   std::string pendingKey;
   std::size_t pendingKeyBegin = 0;
+  std::size_t pendingKeyEnd = 0;
   std::size_t streamedCount = 0;
+  // The streamed array is open.
+  bool streaming = false;
+  std::vector<JsonNode> spare;
   bool expectingKey = false;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -300,15 +301,26 @@ class Reading {
   void take(std::size_t index, const Json& node) {
     const Place place = variables.element(index);
     VariableRecord variable = readVariable(node, place, spellings);
-    if (!names.insert(nameBytes(*find(node, "name"))).second) {
-      wrongShape(place.member("name"), QStringLiteral("a name no other variable has"));
-    }
+    names.push_back(Named{nameBytes(*find(node, "name")), index});
     firstUse.try_emplace(find(node, "dataType")->text, index);
     ++count;
     sink(index, std::move(variable), node);
   }
 
+  // The top-level value that read makes, raising first a name that a
+  // variable before the place where it stopped named twice.
+  template <typename Read>
+  Json whole(const Read& read) const {
+    try {
+      return read();
+    } catch (...) {
+      raiseNameTwice();
+      throw;
+    }
+  }
+
   VariablesReader::Header finish(const Json& root) const {
+    raiseNameTwice();
     const Json& entry = object(&root, topLevel, {"dataTypes", "enumerations", "variables"});
     VariablesReader::Header header;
     header.dataTypes = readDataTypes(find(entry, "dataTypes"), topLevel.member("dataTypes"));
@@ -343,11 +355,67 @@ class Reading {
     return escapedNames.emplace_back(name.text);
   }
 
+  // A variable named as one before it, checked once the read ends or stops:
+  // a sort of the names' hashes misses the cache far less than a hash set's
+  // insert of each of a plant's million.
+  void raiseNameTwice() const {
+    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // and the name's order
+    try {
+      hashes.reserve(names.size());
+    } catch (const std::bad_alloc&) {
+      return;  // what stopped the read stands
+    }
+    for (std::size_t order = 0; order < names.size(); ++order) {
+      hashes.emplace_back(std::hash<std::string_view>()(names[order].name), order);
+    }
+    std::sort(hashes.begin(), hashes.end());
+    std::size_t first = names.size();
+    for (auto run = hashes.begin(); run != hashes.end();) {
+      const auto end = std::find_if(run, hashes.end(),
+                                    [run](const auto& other) { return other.first != run->first; });
+      first = std::min(first, firstNamedTwice(run, end));
+      run = end;
+    }
+    if (first < names.size()) {
+      wrongShape(variables.element(names[first].index).member("name"),
+                 QStringLiteral("a name no other variable has"));
+    }
+  }
+
+  // Among names of one hash, by their order: the first one that one before
+  // it named as well; names.size() when none did.
+  template <typename Iterator>
+  std::size_t firstNamedTwice(Iterator begin, Iterator end) const {
+    std::size_t first = names.size();
+    if (end - begin < 2) {
+      return first;
+    }
+    // By name, and alike names by their order.
+    std::vector<std::size_t> orders;
+    for (auto entry = begin; entry != end; ++entry) {
+      orders.push_back(entry->second);
+    }
+    std::sort(orders.begin(), orders.end(), [this](std::size_t one, std::size_t other) {
+      return std::tie(names[one].name, one) < std::tie(names[other].name, other);
+    });
+    for (std::size_t at = 1; at < orders.size(); ++at) {
+      if (names[orders[at]].name == names[orders[at - 1]].name) {
+        first = std::min(first, orders[at]);
+      }
+    }
+    return first;
+  }
+
   const QByteArray& json;
   const VariablesReader::VariableSink& sink;
   const Place topLevel;
   const Place variables = topLevel.member("variables");
-  std::unordered_set<std::string_view> names;
+  struct Named {
+    std::string_view name;
+    std::size_t index;
+  };
+  // In the order read.
+  std::vector<Named> names;
   std::deque<std::string> escapedNames;
   // Standard containers, not Qt's: Qt's hash inserts are noexcept, so that
   // running out of memory in one would end the program rather than the read.
@@ -383,9 +451,11 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
                                               const VariableSink& sink) {
   return withPlace(origin, [&] {
     Reading reading(json, sink);
-    const Json root = JsonReader::read(
-        json, "variables",
-        [&reading](std::size_t index, const Json& node) { reading.take(index, node); });
+    const Json root = reading.whole([&] {
+      return JsonReader::read(json, "variables", [&reading](std::size_t index, const Json& node) {
+        reading.take(index, node);
+      });
+    });
     return reading.finish(root);
   });
 }
