@@ -89,14 +89,14 @@ const Json& map(const Json* value, const Place& place) {
 }
 
 const Json& object(const Json* value, const Place& place,
-                   std::initializer_list<const char*> allowedKeys) {
+                   std::initializer_list<std::string_view> allowedKeys) {
   const Json& result = map(value, place);
   for (const Json& entry : result.children) {
-    const auto allowed = [&entry](const char* key) { return entry.key == key; };
+    const auto allowed = [&entry](std::string_view key) { return entry.key == key; };
     if (std::none_of(allowedKeys.begin(), allowedKeys.end(), allowed)) {
       QStringList keys;
-      for (const char* key : allowedKeys) {
-        keys << QString::fromLatin1(key);
+      for (const std::string_view key : allowedKeys) {
+        keys << QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
       }
       wrongShape(place.member(entry.key), QStringLiteral("one of: ") + keys.join(", "));
     }
