@@ -117,21 +117,23 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
     return done(node);
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
-    if (holdsLoneSurrogate(text, length)) {
+    const std::size_t end = stringEnd(here(), length);
+    if (escaped(here(), end, length) && holdsLoneSurrogate(text, length)) {
       throw JsonReader::PlaceError{valuePlace(), QStringLiteral("a text with a lone surrogate")};
     }
     JsonNode& node = leaf(Kind::String);
     node.text.assign(text, length);
-    node.end = stringEnd(node.begin, length);
+    node.end = end;
     return done(node);
   }
   bool Key(const char* text, rapidjson::SizeType length, bool) {
-    if (holdsLoneSurrogate(text, length)) {
+    const std::size_t end = stringEnd(here(), length);
+    if (escaped(here(), end, length) && holdsLoneSurrogate(text, length)) {
       throw JsonReader::PlaceError{openPlace(), QStringLiteral("a key with a lone surrogate")};
     }
     pendingKey.assign(text, length);
     pendingKeyBegin = here();
-    pendingKeyEnd = stringEnd(pendingKeyBegin, length);
+    pendingKeyEnd = end;
     expectingKey = false;
     return true;
   }
@@ -176,6 +178,12 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
 
  private:
   std::size_t here() const { return base + stream.Tell(); }
+
+  // Whether the string from quote to end holds an escape. Only an escape
+  // spells a surrogate: the reader refuses one spelt in UTF-8.
+  static bool escaped(std::size_t quote, std::size_t end, std::size_t length) {
+    return end - quote - 2 != length;
+  }
 
   // The end of the string whose opening quote stands at quote, decoded to
   // length bytes. Spelt without an escape, it is as long as it reads.

@@ -46,12 +46,25 @@ bool bytesFitEightBit(const std::string& utf8) {
                      [](char byte) { return static_cast<unsigned char>(byte) < 0xC4; });
 }
 
-// The host's 8-bit text of a decoded UTF-8 text that fits it: ASCII is
-// already its own.
+bool isAscii(const std::string& utf8) {
+  return std::all_of(utf8.begin(), utf8.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The host's 8-bit text of a decoded UTF-8 text that fits it, in text's own
+// room: ASCII is already its own.
+void eightBitInto(std::string& text, const std::string& utf8) {
+  if (isAscii(utf8)) {
+    text.assign(utf8);
+  } else {
+    text = toEightBit(textOf(utf8));
+  }
+}
+
 std::string eightBitOf(const std::string& utf8) {
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
-                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-  return ascii ? utf8 : toEightBit(textOf(utf8));
+  std::string text;
+  eightBitInto(text, utf8);
+  return text;
 }
 
 // Whether a key stands twice among the members, the later one of which is
@@ -145,6 +158,19 @@ const std::string& nameBytes(const Json* value, const Place& place) {
 }
 
 QString name(const Json* value, const Place& place) { return textOf(nameBytes(value, place)); }
+
+// A name into text, in the room text has where it is its own: most names
+// are ASCII, a character a byte.
+void nameInto(QString& text, const Json* value, const Place& place) {
+  const std::string& utf8 = nameBytes(value, place);
+  if (!isAscii(utf8)) {
+    text = textOf(utf8);
+    return;
+  }
+  text.resize(static_cast<int>(utf8.size()));
+  std::transform(utf8.begin(), utf8.end(), text.begin(),
+                 [](char byte) { return QLatin1Char(byte); });
+}
 
 double number(const Json& value, const Place& place) {
   const std::optional<double> converted = NumberText::toDouble(value.text);
@@ -247,10 +273,10 @@ class Spellings {
   std::unordered_map<std::string, QString> texts;
 };
 
-QStringList readGroups(const Json* value, const Place& path, Spellings& spellings) {
-  QStringList result;
+void readGroups(const Json* value, const Place& path, Spellings& spellings, QStringList& result) {
+  result.clear();
   if (value == nullptr) {
-    return result;
+    return;
   }
   const Json& entries = array(value, path);
   for (std::size_t index = 0; index < entries.children.size(); ++index) {
@@ -261,32 +287,42 @@ QStringList readGroups(const Json* value, const Place& path, Spellings& spelling
     }
     result << group;
   }
-  return result;
 }
 
-PropertyValues readProperties(const Json* value, const Place& path) {
-  PropertyValues result;
+// Into result, each of its nodes filled again while there is one: a plant's
+// variables hold much the same properties.
+void readProperties(const Json* value, const Place& path, PropertyValues& result) {
+  PropertyValues last;
+  last.swap(result);
   for (const Json& entry : optionalMap(value, path).children) {
     const Place place = path.keyed(entry.key);
     if (!bytesFitEightBit(entry.key)) {
       wrongShape(place, QStringLiteral("a property name of Latin-1 characters only"));
     }
+    PropertyValue read = propertyValue(entry, place);
     // The map named each key once, and each Latin-1 text has one 8-bit text.
-    result.emplace(eightBitOf(entry.key), propertyValue(entry, place));
+    if (last.empty()) {
+      result.emplace(eightBitOf(entry.key), std::move(read));
+      continue;
+    }
+    auto node = last.extract(last.begin());
+    eightBitInto(node.key(), entry.key);
+    node.mapped() = std::move(read);
+    result.insert(std::move(node));
   }
-  return result;
 }
 
 // The data type is checked once the file's data types are known, which may
 // stand after the variables.
-VariableRecord readVariable(const Json& value, const Place& place, Spellings& spellings) {
+// Into variable, in the room it has: a sink that does not keep what it is
+// given leaves it to the next.
+void readVariable(const Json& value, const Place& place, Spellings& spellings,
+                  VariableRecord& variable) {
   const Json& entry = object(&value, place, {"name", "dataType", "groups", "properties"});
-  VariableRecord variable;
-  variable.name = name(find(entry, "name"), place.member("name"));
+  nameInto(variable.name, find(entry, "name"), place.member("name"));
   variable.dataType = spellings.of(textBytes(find(entry, "dataType"), place.member("dataType")));
-  variable.groups = readGroups(find(entry, "groups"), place.member("groups"), spellings);
-  variable.properties = readProperties(find(entry, "properties"), place.member("properties"));
-  return variable;
+  readGroups(find(entry, "groups"), place.member("groups"), spellings, variable.groups);
+  readProperties(find(entry, "properties"), place.member("properties"), variable.properties);
 }
 
 // Reads each variable as it ends, and what stands around them at the end.
@@ -300,7 +336,7 @@ class Reading {
 
   void take(std::size_t index, const Json& node) {
     const Place place = variables.element(index);
-    VariableRecord variable = readVariable(node, place, spellings);
+    readVariable(node, place, spellings, variable);
     names.push_back(Named{nameBytes(*find(node, "name")), index});
     firstUse.try_emplace(find(node, "dataType")->text, index);
     ++count;
@@ -420,6 +456,8 @@ class Reading {
   // Standard containers, not Qt's: Qt's hash inserts are noexcept, so that
   // running out of memory in one would end the program rather than the read.
   Spellings spellings;
+  // The last variable read, or what its sink left of it.
+  VariableRecord variable;
   // Each data type named, as its UTF-8, with the first variable that named it.
   std::unordered_map<std::string, std::size_t> firstUse;
   std::size_t count = 0;
@@ -481,7 +519,8 @@ VariableRecord VariablesReader::readOne(const QByteArray& element, const QString
   return withPlace(origin, [&] {
     JsonNode read = JsonReader::read(element, nullptr, {});
     Spellings spellings;
-    VariableRecord variable = readVariable(read, Place(), spellings);
+    VariableRecord variable;
+    readVariable(read, Place(), spellings, variable);
     if (node != nullptr) {
       *node = std::move(read);
     }

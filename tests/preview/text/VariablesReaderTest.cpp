@@ -5,13 +5,17 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "preview/disk/PreviewError.h"
 #include "preview/text/VariablesReader.h"
 
 namespace {
 
+using zu::preview::JsonNode;
 using zu::preview::PreviewError;
+using zu::preview::PropertyValues;
+using zu::preview::VariableRecord;
 using zu::preview::VariablesReader;
 
 struct FaultCase {
@@ -26,9 +30,8 @@ class VariablesReaderFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(VariablesReaderFaultTest, NamesThePlaceInTheWholeMessage) {
   try {
-    VariablesReader::read(
-        GetParam().json, "bad.json",
-        [](std::size_t, zu::preview::VariableRecord&&, const zu::preview::JsonNode&) {});
+    VariablesReader::read(GetParam().json, "bad.json",
+                          [](std::size_t, VariableRecord&&, const JsonNode&) {});
     FAIL() << "accepted";
   } catch (const PreviewError& failure) {
     EXPECT_EQ(failure.message().toStdString(), std::string("bad.json: ") + GetParam().message);
@@ -100,10 +103,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
                   {"name": "B", "dataType": 1}, {"name": "A", "dataType": "F"}]})",
                   "variables[1].dataType: expected a text"},
+        // A surrogate spelt in UTF-8, not as an escape, is no UTF-8.
+        FaultCase{"SurrogateSpeltInUtf8",
+                  "{" TYPES ", \"variables\": [{\"name\": \"\xED\xA0\x80\"}]}",
+                  "not valid JSON at offset 66: invalid encoding in string"},
         FaultCase{"SyntaxErrorInTheVariableNamedTwice",
                   "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F"},
                   {"name": "A", "dataType": "F" ]})",
                   "not valid JSON at offset 136: missing a comma or '}' after an object member"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+
+// Each variable as it is read alone from its own text, whatever the one
+// before it held, for a sink that keeps a copy of what it is given.
+TEST(VariablesReaderTest, EachVariableIsItsOwnForASinkThatCopies) {
+  const QByteArray json = "{" TYPES R"(, "variables": [
+    {"name": "A", "dataType": "F", "groups": ["G", "H"],
+     "properties": {"N:a": 1, "N:b": "x", "N:long property name": true}},
+    {"name": "B\u00e9", "dataType": "F", "properties": {"N:\u00e9": "\u00ff"}},
+    {"name": "C", "dataType": "F", "groups": ["H"]},
+    {"name": "Dee", "dataType": "F", "properties": {"N:a": {"double": "nan"}, "N:z": 2}}]})";
+  std::vector<VariableRecord> copies;
+  std::vector<QByteArray> texts;
+  VariablesReader::read(
+      json, "copies.json", [&](std::size_t, VariableRecord&& variable, const JsonNode& node) {
+        copies.push_back(variable);
+        texts.push_back(
+            json.mid(static_cast<int>(node.begin), static_cast<int>(node.end - node.begin)));
+      });
+  ASSERT_EQ(copies.size(), 4U);
+  for (std::size_t index = 0; index < copies.size(); ++index) {
+    const VariableRecord alone = VariablesReader::readOne(texts[index], "one.json");
+    EXPECT_TRUE(copies[index].sameAs(alone)) << index;
+    EXPECT_EQ(copies[index].name, alone.name) << index;
+    EXPECT_EQ(copies[index].groups, alone.groups) << index;
+  }
+  EXPECT_EQ(copies[1].name, QStringLiteral("B\u00e9"));
+  EXPECT_EQ(copies[1].properties, (PropertyValues{{"N:\xE9", std::string("\xFF")}}));
+  EXPECT_EQ(copies[2].groups, QStringList{"H"});
+  EXPECT_TRUE(copies[2].properties.empty());
+  EXPECT_EQ(copies[3].properties.size(), 2U);
+}
 
 }  // namespace
