@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "properties": {"N:\u20ac": 1}}]})",
                   "variables[0].properties[\"N:\xE2\x82\xAC\"]: expected a property name of "
                   "Latin-1 characters only"},
+        FaultCase{"PropertyTwiceAmongMany", "{" TYPES R"(, "variables": [{"name": "A",
+                  "dataType": "F", "properties": {"N:00": 0, "N:01": 1, "N:02": 2, "N:03": 3,
+                  "N:04": 4, "N:05": 5, "N:06": 6, "N:07": 7, "N:08": 8,
+                  "N:09": 9, "N:10": 10, "N:11": 11, "N:12": 12, "N:13": 13,
+                  "N:14": 14, "N:15": 15, "N:16": 16, "N:17": 17, "N:18": 18,
+                  "N:19": 19, "N:07": 0, "N:03": 0}}]})",
+                  "variables[0].properties: \"N:07\" appears twice"},
         FaultCase{"NonFinite", "{" TYPES R"(, "variables": [{"name": "A", "dataType": "F",
                   "properties": {"N:v": {"double": "NaN"}}}]})",
                   "variables[0].properties[\"N:v\"].double: expected \"nan\", \"inf\" or \"-inf\""},
