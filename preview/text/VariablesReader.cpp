@@ -337,7 +337,8 @@ class Reading {
   void take(std::size_t index, const Json& node) {
     const Place place = variables.element(index);
     readVariable(node, place, spellings, variable);
-    names.push_back(Named{nameBytes(*find(node, "name")), index});
+    const std::string_view name = nameBytes(*find(node, "name"));
+    names.push_back(Named{std::hash<std::string_view>()(name), names.size(), name, index});
     firstUse.try_emplace(find(node, "dataType")->text, index);
     ++count;
     sink(index, std::move(variable), node);
@@ -346,7 +347,7 @@ class Reading {
   // The top-level value that read makes, raising first a name that a
   // variable before the place where it stopped named twice.
   template <typename Read>
-  Json whole(const Read& read) const {
+  Json whole(const Read& read) {
     try {
       return read();
     } catch (...) {
@@ -355,7 +356,7 @@ class Reading {
     }
   }
 
-  VariablesReader::Header finish(const Json& root) const {
+  VariablesReader::Header finish(const Json& root) {
     raiseNameTwice();
     const Json& entry = object(&root, topLevel, {"dataTypes", "enumerations", "variables"});
     VariablesReader::Header header;
@@ -391,52 +392,50 @@ class Reading {
     return escapedNames.emplace_back(name.text);
   }
 
-  // A variable named as one before it, checked once the read ends or stops:
-  // a sort of the names' hashes misses the cache far less than a hash set's
-  // insert of each of a plant's million.
-  void raiseNameTwice() const {
-    std::vector<std::pair<std::size_t, std::size_t>> hashes;  // and the name's order
-    try {
-      hashes.reserve(names.size());
-    } catch (const std::bad_alloc&) {
-      return;  // what stopped the read stands
-    }
-    for (std::size_t order = 0; order < names.size(); ++order) {
-      hashes.emplace_back(std::hash<std::string_view>()(names[order].name), order);
-    }
-    std::sort(hashes.begin(), hashes.end());
-    std::size_t first = names.size();
-    for (auto run = hashes.begin(); run != hashes.end();) {
-      const auto end = std::find_if(run, hashes.end(),
-                                    [run](const auto& other) { return other.first != run->first; });
-      first = std::min(first, firstNamedTwice(run, end));
+  // A variable named as one before it, checked once, when the read ends or
+  // stops: a sort of the names by their hashes misses the cache far less
+  // than a hash set's insert of each of a plant's million, and it takes no
+  // room, which may have run out.
+  void raiseNameTwice() {
+    std::sort(names.begin(), names.end(),
+              [](const Named& one, const Named& other) { return one.hash < other.hash; });
+    const Named* first = nullptr;
+    for (auto run = names.begin(); run != names.end();) {
+      const auto end = std::find_if(run, names.end(),
+                                    [run](const Named& other) { return other.hash != run->hash; });
+      const Named* twice = firstNamedTwice(run, end);
+      if (twice != nullptr && (first == nullptr || twice->order < first->order)) {
+        first = twice;
+      }
       run = end;
     }
-    if (first < names.size()) {
-      wrongShape(variables.element(names[first].index).member("name"),
+    if (first != nullptr) {
+      wrongShape(variables.element(first->index).member("name"),
                  QStringLiteral("a name no other variable has"));
     }
   }
 
-  // Among names of one hash, by their order: the first one that one before
-  // it named as well; names.size() when none did.
-  template <typename Iterator>
-  std::size_t firstNamedTwice(Iterator begin, Iterator end) const {
-    std::size_t first = names.size();
+  struct Named {
+    std::size_t hash;
+    std::size_t order;  // read before the others of greater order
+    std::string_view name;
+    std::size_t index;
+  };
+  using NamedAt = std::vector<Named>::iterator;
+
+  // Among names of one hash: the first that one before it named as well;
+  // null when none did.
+  static const Named* firstNamedTwice(NamedAt begin, NamedAt end) {
     if (end - begin < 2) {
-      return first;
+      return nullptr;
     }
-    // By name, and alike names by their order.
-    std::vector<std::size_t> orders;
-    for (auto entry = begin; entry != end; ++entry) {
-      orders.push_back(entry->second);
-    }
-    std::sort(orders.begin(), orders.end(), [this](std::size_t one, std::size_t other) {
-      return std::tie(names[one].name, one) < std::tie(names[other].name, other);
+    std::sort(begin, end, [](const Named& one, const Named& other) {
+      return std::tie(one.name, one.order) < std::tie(other.name, other.order);
     });
-    for (std::size_t at = 1; at < orders.size(); ++at) {
-      if (names[orders[at]].name == names[orders[at - 1]].name) {
-        first = std::min(first, orders[at]);
+    const Named* first = nullptr;
+    for (auto at = begin + 1; at != end; ++at) {
+      if (at->name == (at - 1)->name && (first == nullptr || at->order < first->order)) {
+        first = &*at;
       }
     }
     return first;
@@ -446,11 +445,7 @@ class Reading {
   const VariablesReader::VariableSink& sink;
   const Place topLevel;
   const Place variables = topLevel.member("variables");
-  struct Named {
-    std::string_view name;
-    std::size_t index;
-  };
-  // In the order read.
+  // In the order read, until the check.
   std::vector<Named> names;
   std::deque<std::string> escapedNames;
   // Standard containers, not Qt's: Qt's hash inserts are noexcept, so that
