@@ -1,8 +1,10 @@
 #include "preview/text/VariablesReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -101,20 +103,24 @@ const Json& map(const Json* value, const Place& place) {
   return *value;
 }
 
-const Json& object(const Json* value, const Place& place,
-                   std::initializer_list<std::string_view> allowedKeys) {
-  const Json& result = map(value, place);
-  for (const Json& entry : result.children) {
-    const auto allowed = [&entry](std::string_view key) { return entry.key == key; };
-    if (std::none_of(allowedKeys.begin(), allowedKeys.end(), allowed)) {
+// An object of those keys alone, each named once: its members in the order
+// of the keys, null where absent.
+template <std::size_t N>
+std::array<const Json*, N> object(const Json* value, const Place& place,
+                                  const std::string_view (&allowedKeys)[N]) {
+  std::array<const Json*, N> members{};
+  for (const Json& entry : map(value, place).children) {
+    const auto allowed = std::find(std::begin(allowedKeys), std::end(allowedKeys), entry.key);
+    if (allowed == std::end(allowedKeys)) {
       QStringList keys;
       for (const std::string_view key : allowedKeys) {
         keys << QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
       }
       wrongShape(place.member(entry.key), QStringLiteral("one of: ") + keys.join(", "));
     }
+    members[static_cast<std::size_t>(allowed - std::begin(allowedKeys))] = &entry;
   }
-  return result;
+  return members;
 }
 
 // An object whose keys are names of the file's own choosing; absent is empty.
@@ -230,14 +236,15 @@ std::vector<DataTypeInfo> readDataTypes(const Json* value, const Place& path) {
   const Json& entries = array(value, path);
   for (std::size_t index = 0; index < entries.children.size(); ++index) {
     const Place place = path.element(index);
-    const Json& entry = object(&entries.children[index], place, {"name", "kind", "customOnly"});
+    const auto [nameValue, kind, customOnly] =
+        object(&entries.children[index], place, {"name", "kind", "customOnly"});
     DataTypeInfo info;
-    info.name = name(find(entry, "name"), place.member("name"));
+    info.name = name(nameValue, place.member("name"));
     if (!seen.insert(info.name).second) {
       wrongShape(place.member("name"), QStringLiteral("a name no other data type has"));
     }
-    info.kind = integer(find(entry, "kind"), place.member("kind"));
-    if (const Json* customOnly = find(entry, "customOnly")) {
+    info.kind = integer(kind, place.member("kind"));
+    if (customOnly != nullptr) {
       info.customOnly = boolean(customOnly, place.member("customOnly"));
     }
     result.push_back(info);
@@ -316,13 +323,16 @@ void readProperties(const Json* value, const Place& path, PropertyValues& result
 // stand after the variables.
 // Into variable, in the room it has: a sink that does not keep what it is
 // given leaves it to the next.
-void readVariable(const Json& value, const Place& place, Spellings& spellings,
-                  VariableRecord& variable) {
-  const Json& entry = object(&value, place, {"name", "dataType", "groups", "properties"});
-  nameInto(variable.name, find(entry, "name"), place.member("name"));
-  variable.dataType = spellings.of(textBytes(find(entry, "dataType"), place.member("dataType")));
-  readGroups(find(entry, "groups"), place.member("groups"), spellings, variable.groups);
-  readProperties(find(entry, "properties"), place.member("properties"), variable.properties);
+// Its name and data type, which the checks of the whole file need.
+std::pair<const Json*, const Json*> readVariable(const Json& value, const Place& place,
+                                                 Spellings& spellings, VariableRecord& variable) {
+  const auto [nameValue, dataType, groups, properties] =
+      object(&value, place, {"name", "dataType", "groups", "properties"});
+  nameInto(variable.name, nameValue, place.member("name"));
+  variable.dataType = spellings.of(textBytes(dataType, place.member("dataType")));
+  readGroups(groups, place.member("groups"), spellings, variable.groups);
+  readProperties(properties, place.member("properties"), variable.properties);
+  return {nameValue, dataType};
 }
 
 // Reads each variable as it ends, and what stands around them at the end.
@@ -336,10 +346,10 @@ class Reading {
 
   void take(std::size_t index, const Json& node) {
     const Place place = variables.element(index);
-    readVariable(node, place, spellings, variable);
-    const std::string_view name = nameBytes(*find(node, "name"));
+    const auto [nameValue, dataType] = readVariable(node, place, spellings, variable);
+    const std::string_view name = nameBytes(*nameValue);
     names.push_back(Named{std::hash<std::string_view>()(name), names.size(), name, index});
-    firstUse.try_emplace(find(node, "dataType")->text, index);
+    firstUse.try_emplace(dataType->text, index);
     ++count;
     sink(index, std::move(variable), node);
   }
@@ -358,12 +368,12 @@ class Reading {
 
   VariablesReader::Header finish(const Json& root) {
     raiseNameTwice();
-    const Json& entry = object(&root, topLevel, {"dataTypes", "enumerations", "variables"});
+    const auto [dataTypes, enumerations, streamed] =
+        object(&root, topLevel, {"dataTypes", "enumerations", "variables"});
     VariablesReader::Header header;
-    header.dataTypes = readDataTypes(find(entry, "dataTypes"), topLevel.member("dataTypes"));
-    header.enumerations =
-        readEnumerations(find(entry, "enumerations"), topLevel.member("enumerations"));
-    array(find(entry, "variables"), variables);
+    header.dataTypes = readDataTypes(dataTypes, topLevel.member("dataTypes"));
+    header.enumerations = readEnumerations(enumerations, topLevel.member("enumerations"));
+    array(streamed, variables);
     const DataTypeTable table(header.dataTypes);
     std::size_t firstUnknown = count;
     for (const auto& [type, first] : firstUse) {
