@@ -1,12 +1,14 @@
 #include "preview/text/JsonNode.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace zu::preview {
 
 const JsonNode* JsonNode::member(const char* name) const {
+  const std::string_view wanted(name);
   const auto found = std::find_if(children.begin(), children.end(),
-                                  [name](const JsonNode& child) { return child.key == name; });
+                                  [wanted](const JsonNode& child) { return child.key == wanted; });
   return found == children.end() ? nullptr : &*found;
 }
 

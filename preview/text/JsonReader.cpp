@@ -75,9 +75,10 @@ bool isMap(const JsonNode& object) {
 // A surrogate that the text's escapes left alone reads as the UTF-8 of a
 // code point from U+D800 to U+DFFF: 0xED and then 0xA0 or more.
 bool holdsLoneSurrogate(const char* text, std::size_t length) {
-  for (std::size_t index = 0; index + 1 < length; ++index) {
-    if (static_cast<unsigned char>(text[index]) == 0xED &&
-        static_cast<unsigned char>(text[index + 1]) >= 0xA0) {
+  const char* const end = text + length;
+  for (const char* lead = std::find(text, end, '\xED'); lead != end;
+       lead = std::find(lead + 1, end, '\xED')) {
+    if (lead + 1 < end && static_cast<unsigned char>(lead[1]) >= 0xA0) {
       return true;
     }
   }
@@ -116,26 +117,29 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   bool Null() { return literal(Kind::Null, 4); }
   bool Bool(bool value) { return value ? literal(Kind::True, 4) : literal(Kind::False, 5); }
   bool RawNumber(const char* spelled, rapidjson::SizeType length, bool) {
-    JsonNode node = start(Kind::Number);
+    JsonNode& node = leaf(Kind::Number);
     node.text.assign(spelled, length);
     node.end = node.begin + length;
-    return add(std::move(node));
+    return done(node);
   }
   bool String(const char* text, rapidjson::SizeType length, bool) {
-    if (holdsLoneSurrogate(text, length)) {
+    const std::size_t end = stringEnd(here(), length);
+    if (escaped(here(), end, length) && holdsLoneSurrogate(text, length)) {
       throw JsonReader::PlaceError{valuePlace(), QStringLiteral("a text with a lone surrogate")};
     }
-    JsonNode node = start(Kind::String);
+    JsonNode& node = leaf(Kind::String);
     node.text.assign(text, length);
-    node.end = stringEnd(node.begin);
-    return add(std::move(node));
+    node.end = end;
+    return done(node);
   }
   bool Key(const char* text, rapidjson::SizeType length, bool) {
-    if (holdsLoneSurrogate(text, length)) {
+    const std::size_t end = stringEnd(here(), length);
+    if (escaped(here(), end, length) && holdsLoneSurrogate(text, length)) {
       throw JsonReader::PlaceError{openPlace(), QStringLiteral("a key with a lone surrogate")};
     }
     pendingKey.assign(text, length);
     pendingKeyBegin = here();
+    pendingKeyEnd = end;
     expectingKey = false;
     return true;
   }
@@ -146,8 +150,12 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
       streamedCount = 0;
     }
     openNode(Kind::Array);
-    if (streamStart && stack.size() == 2 && streamedAt(1)) {
-      streamStart(stack[0]);
+    if (stack.size() == 2) {
+      streaming =
+          streamed != nullptr && stack[0].node->isObject() && stack[1].node->key == streamed;
+      if (streaming && streamStart) {
+        streamStart(*stack[0].node);
+      }
     }
     return true;
   }
@@ -180,32 +188,69 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
  private:
   std::size_t here() const { return base + stream.Tell(); }
 
-  std::size_t stringEnd(std::size_t quote) const {
-    std::size_t index = quote + 1;
+  // Whether the string from quote to end holds an escape. Only an escape
+  // spells a surrogate: the reader refuses one spelt in UTF-8.
+  static bool escaped(std::size_t quote, std::size_t end, std::size_t length) {
+    return end - quote - 2 != length;
+  }
+
+  // The end of the string whose opening quote stands at quote, decoded to
+  // length bytes. Spelt without an escape, it is as long as it reads.
+  std::size_t stringEnd(std::size_t quote, std::size_t length) const {
     const char* const text = json.constData();
+    if (std::find(text + quote + 1, text + quote + 1 + length, '\\') == text + quote + 1 + length) {
+      return quote + length + 2;
+    }
+    std::size_t index = quote + 1;
     while (text[index] != '"') {
       index += text[index] == '\\' ? 2 : 1;
     }
     return index + 1;
   }
 
-  JsonNode start(Kind kind) {
-    JsonNode node;
-    node.kind = kind;
-    node.begin = here();
-    if (!stack.empty() && stack.back().isObject()) {
-      node.key = std::move(pendingKey);
-      node.keyBegin = pendingKeyBegin;
-      node.keyEnd = stringEnd(pendingKeyBegin);
+  // The node the next value fills, its kind, place and key set. Inside the
+  // streamed element, it is the last element's node at the same place while
+  // there is one: its text, key and list of children have room already,
+  // where a new node would allocate each of them.
+  JsonNode& place(Kind kind) {
+    JsonNode* node = &root;
+    if (streaming && stack.size() == 2) {
+      node = &element;
+    } else if (!stack.empty()) {
+      Open& parent = stack.back();
+      std::vector<JsonNode>& children = parent.node->children;
+      if (parent.made == children.size()) {
+        children.emplace_back();
+      }
+      node = &children[parent.made];
     }
+    node->kind = kind;
+    node->begin = here();
+    node->end = 0;
+    if (!stack.empty() && stack.back().node->isObject()) {
+      node->key.assign(pendingKey);
+      node->keyBegin = pendingKeyBegin;
+      node->keyEnd = pendingKeyEnd;
+    } else {
+      node->key.clear();
+      node->keyBegin = 0;
+      node->keyEnd = 0;
+    }
+    return *node;
+  }
+
+  JsonNode& leaf(Kind kind) {
+    JsonNode& node = place(kind);
+    node.children.clear();
     return node;
   }
 
   bool literal(Kind kind, std::size_t length) {
-    JsonNode node = start(kind);
+    JsonNode& node = leaf(kind);
+    node.text.clear();
     node.end = node.begin;
     node.begin -= length;
-    return add(std::move(node));
+    return done(node);
   }
 
   // A variables file nests a few levels; a tree of a million would take the
@@ -215,33 +260,37 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
       throw JsonReader::SyntaxError{
           here(), QStringLiteral("nested deeper than %1 levels").arg(kDepthLimit)};
     }
-    stack.push_back(start(kind));
+    JsonNode& node = place(kind);
+    node.text.clear();
+    stack.push_back(Open{&node, 0});
     expectingKey = kind == Kind::Object;
     return true;
   }
 
   bool close() {
-    JsonNode node = std::move(stack.back());
+    const Open open = stack.back();
+    // Those of the last element beyond the ones this one has.
+    open.node->children.resize(open.made);
     stack.pop_back();
-    node.end = here() + 1;
-    return add(std::move(node));
+    if (stack.size() == 1) {
+      streaming = false;
+    }
+    open.node->end = here() + 1;
+    return done(*open.node);
   }
 
   // Whether the array open at depth is the one whose elements go out.
-  bool streamedAt(std::size_t depth) const {
-    return streamed != nullptr && depth == 1 && stack.size() > 1 && stack[0].isObject() &&
-           stack[1].isArray() && stack[1].key == streamed;
-  }
+  bool streamedAt(std::size_t depth) const { return streaming && depth == 1; }
 
-  bool add(JsonNode node) {
-    if (stack.empty()) {
-      root = std::move(node);
-    } else if (stack.size() == 2 && streamedAt(1)) {
-      sink(streamedCount++, node);
-    } else {
-      stack.back().children.push_back(std::move(node));
+  // The node is complete: an element of the streamed array goes out, any
+  // other is one more child of its container.
+  bool done(const JsonNode& node) {
+    if (&node == &element) {
+      sink(streamedCount++, element);
+    } else if (!stack.empty()) {
+      ++stack.back().made;
     }
-    expectingKey = !stack.empty() && stack.back().isObject();
+    expectingKey = !stack.empty() && stack.back().node->isObject();
     return true;
   }
 
@@ -249,7 +298,7 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   QString placeOf(std::size_t depth) const {
     QString path;
     for (std::size_t level = 1; level <= depth; ++level) {
-      path = step(path, level - 1, stack[level].key);
+      path = step(path, level - 1, stack[level].node->key);
     }
     return path;
   }
@@ -257,12 +306,11 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   // The place of the next thing inside the container at depth: the member of
   // that key, or the next element.
   QString step(const QString& path, std::size_t depth, const std::string& key) const {
-    const JsonNode& container = stack[depth];
+    const JsonNode& container = *stack[depth].node;
     if (container.isObject()) {
       return JsonReader::memberPlace(path, JsonNode::textOf(key), depth > 0 && isMap(container));
     }
-    return JsonReader::elementPlace(path,
-                                    streamedAt(depth) ? streamedCount : container.children.size());
+    return JsonReader::elementPlace(path, streamedAt(depth) ? streamedCount : stack[depth].made);
   }
 
   QString openPlace() const { return stack.empty() ? QString() : placeOf(stack.size() - 1); }
@@ -277,11 +325,22 @@ class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> 
   const char* streamed;
   const JsonReader::ElementSink& sink;
   const JsonReader::StreamStart& streamStart;
-  std::vector<JsonNode> stack;
+  // A container open, with the count of its children complete; its list
+  // holds one more while a child is open, and the last element's beyond.
+  struct Open {
+    JsonNode* node;
+    std::size_t made;
+  };
+  std::vector<Open> stack;
   JsonNode root;
+  // The element of the streamed array being read, or the last one.
+  JsonNode element;
   std::string pendingKey;
   std::size_t pendingKeyBegin = 0;
+  std::size_t pendingKeyEnd = 0;
   std::size_t streamedCount = 0;
+  // The streamed array is open.
+  bool streaming = false;
   bool expectingKey = false;
 };
 

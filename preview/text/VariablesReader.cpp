@@ -1,16 +1,20 @@
 #include "preview/text/VariablesReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "preview/disk/PreviewError.h"
 #include "preview/text/HostText.h"
+#include "preview/text/JsonPlace.h"
 #include "preview/text/JsonReader.h"
 #include "preview/text/NumberText.h"
 #include "preview/text/ValueText.h"
@@ -20,224 +24,315 @@ namespace zu::preview {
 namespace {
 
 using Json = JsonNode;
+using Place = JsonPlace;
 // A value of the wrong shape: where it is and what is wrong there.
 using ShapeError = JsonReader::PlaceError;
 
 const char* const kDoubleKey = "double";
 
-[[noreturn]] void wrongShape(const QString& path, const QString& expected) {
-  throw ShapeError{path, QStringLiteral("expected ") + expected};
+[[noreturn]] void wrongShape(const Place& place, const QString& expected) {
+  throw ShapeError{place.text(), QStringLiteral("expected ") + expected};
 }
 
 QString textOf(const std::string& text) { return JsonNode::textOf(text); }
 
 QString quoted(const QString& key) { return ValueText::quoted(key); }
 
-QString member(const QString& path, const QString& key) {
-  return JsonReader::memberPlace(path, key, false);
-}
-
-QString element(const QString& path, std::size_t index) {
-  return JsonReader::elementPlace(path, index);
-}
-
-QString keyed(const QString& path, const QString& key) {
-  return JsonReader::memberPlace(path, key, true);
-}
-
 // The member's value; null when absent.
 const Json* find(const Json& object, const char* key) { return object.member(key); }
 
-// An object that names each of its keys once.
-const Json& map(const Json* value, const QString& path) {
-  if (value == nullptr || !value->isObject()) {
-    wrongShape(path, QStringLiteral("an object"));
+// Whether the decoded UTF-8 holds Latin-1 characters only: a character beyond
+// U+00FF starts with a byte of 0xC4 or more, and every other byte is below.
+bool bytesFitEightBit(const std::string& utf8) {
+  return std::all_of(utf8.begin(), utf8.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0xC4; });
+}
+
+bool isAscii(const std::string& utf8) {
+  return std::all_of(utf8.begin(), utf8.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The host's 8-bit text of a decoded UTF-8 text that fits it, in text's own
+// room: ASCII is already its own.
+void eightBitInto(std::string& text, const std::string& utf8) {
+  if (isAscii(utf8)) {
+    text.assign(utf8);
+  } else {
+    text = toEightBit(textOf(utf8));
   }
-  // Not a QSet: Qt's hash inserts are noexcept (see Reading).
-  std::set<QString> seen;
-  for (const Json& entry : value->children) {
-    if (!seen.insert(textOf(entry.key)).second) {
-      throw ShapeError{path, quoted(textOf(entry.key)) + QStringLiteral(" appears twice")};
+}
+
+std::string eightBitOf(const std::string& utf8) {
+  std::string text;
+  eightBitInto(text, utf8);
+  return text;
+}
+
+// Whether a key stands twice among the members, the later one of which is
+// named; keys are the same exactly when their UTF-8 bytes are. The few
+// members of most objects are compared each with each.
+const Json* keyTwice(const std::vector<Json>& members) {
+  constexpr std::size_t kFew = 16;
+  if (members.size() <= kFew) {
+    for (auto entry = members.begin(); entry != members.end(); ++entry) {
+      const auto same = [&entry](const Json& before) { return before.key == entry->key; };
+      if (std::any_of(members.begin(), entry, same)) {
+        return &*entry;
+      }
     }
+    return nullptr;
+  }
+  std::unordered_set<std::string_view> seen;
+  for (const Json& entry : members) {
+    if (!seen.insert(entry.key).second) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+// An object that names each of its keys once.
+const Json& map(const Json* value, const Place& place) {
+  if (value == nullptr || !value->isObject()) {
+    wrongShape(place, QStringLiteral("an object"));
+  }
+  if (const Json* twice = keyTwice(value->children)) {
+    throw ShapeError{place.text(), quoted(textOf(twice->key)) + QStringLiteral(" appears twice")};
   }
   return *value;
 }
 
-const Json& object(const Json* value, const QString& path, const QStringList& allowedKeys) {
-  const Json& result = map(value, path);
-  for (const Json& entry : result.children) {
-    const QString key = textOf(entry.key);
-    if (!allowedKeys.contains(key)) {
-      wrongShape(member(path, key), QStringLiteral("one of: ") + allowedKeys.join(", "));
+// An object of those keys alone, each named once: its members in the order
+// of the keys, null where absent.
+template <std::size_t N>
+std::array<const Json*, N> object(const Json* value, const Place& place,
+                                  const std::string_view (&allowedKeys)[N]) {
+  std::array<const Json*, N> members{};
+  for (const Json& entry : map(value, place).children) {
+    const auto allowed = std::find(std::begin(allowedKeys), std::end(allowedKeys), entry.key);
+    if (allowed == std::end(allowedKeys)) {
+      QStringList keys;
+      for (const std::string_view key : allowedKeys) {
+        keys << QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+      }
+      wrongShape(place.member(entry.key), QStringLiteral("one of: ") + keys.join(", "));
     }
+    members[static_cast<std::size_t>(allowed - std::begin(allowedKeys))] = &entry;
   }
-  return result;
+  return members;
 }
 
 // An object whose keys are names of the file's own choosing; absent is empty.
-const Json& optionalMap(const Json* value, const QString& path) {
+const Json& optionalMap(const Json* value, const Place& place) {
   static const Json empty{Json::Kind::Object, 0, 0, {}, {}, 0, 0, {}};
-  return value == nullptr ? empty : map(value, path);
+  return value == nullptr ? empty : map(value, place);
 }
 
-const Json& array(const Json* value, const QString& path) {
+const Json& array(const Json* value, const Place& place) {
   if (value == nullptr || !value->isArray()) {
-    wrongShape(path, QStringLiteral("an array"));
+    wrongShape(place, QStringLiteral("an array"));
   }
   return *value;
 }
 
-QString text(const Json* value, const QString& path) {
+// A text's decoded UTF-8.
+const std::string& textBytes(const Json* value, const Place& place) {
   if (value == nullptr || !value->isString()) {
-    wrongShape(path, QStringLiteral("a text"));
+    wrongShape(place, QStringLiteral("a text"));
   }
-  return textOf(value->text);
+  return value->text;
 }
+
+QString text(const Json* value, const Place& place) { return textOf(textBytes(value, place)); }
 
 // Names and 8-bit values must survive the trip through the host's 8-bit texts.
-QString eightBitText(const Json* value, const QString& path) {
-  const QString result = text(value, path);
-  if (!fitsEightBit(result)) {
-    wrongShape(path, QStringLiteral("a text of Latin-1 characters only"));
+const std::string& eightBitBytes(const Json* value, const Place& place) {
+  const std::string& result = textBytes(value, place);
+  if (!bytesFitEightBit(result)) {
+    wrongShape(place, QStringLiteral("a text of Latin-1 characters only"));
   }
   return result;
 }
 
-QString name(const Json* value, const QString& path) {
-  const QString result = eightBitText(value, path);
-  if (result.isEmpty()) {
-    wrongShape(path, QStringLiteral("a name that is not empty"));
+const std::string& nameBytes(const Json* value, const Place& place) {
+  const std::string& result = eightBitBytes(value, place);
+  if (result.empty()) {
+    wrongShape(place, QStringLiteral("a name that is not empty"));
   }
   return result;
 }
 
-double number(const Json& value, const QString& path) {
+QString name(const Json* value, const Place& place) { return textOf(nameBytes(value, place)); }
+
+// A name into text, in the room text has where it is its own: most names
+// are ASCII, a character a byte.
+void nameInto(QString& text, const Json* value, const Place& place) {
+  const std::string& utf8 = nameBytes(value, place);
+  if (!isAscii(utf8)) {
+    text = textOf(utf8);
+    return;
+  }
+  text.resize(static_cast<int>(utf8.size()));
+  std::transform(utf8.begin(), utf8.end(), text.begin(),
+                 [](char byte) { return QLatin1Char(byte); });
+}
+
+double number(const Json& value, const Place& place) {
   const std::optional<double> converted = NumberText::toDouble(value.text);
   if (!converted) {
-    throw ShapeError{path, QStringLiteral("a number outside the range of a double")};
+    throw ShapeError{place.text(), QStringLiteral("a number outside the range of a double")};
   }
   return *converted;
 }
 
-int integer(const Json* value, const QString& path) {
-  const double whole = value != nullptr && value->isNumber() ? number(*value, path) : 0.5;
+int integer(const Json* value, const Place& place) {
+  const double whole = value != nullptr && value->isNumber() ? number(*value, place) : 0.5;
   if (whole != std::floor(whole) || whole < std::numeric_limits<int>::min() ||
       whole > std::numeric_limits<int>::max()) {
-    wrongShape(path, QStringLiteral("a whole number from %1 to %2")
-                         .arg(QString::number(std::numeric_limits<int>::min()),
-                              QString::number(std::numeric_limits<int>::max())));
+    wrongShape(place, QStringLiteral("a whole number from %1 to %2")
+                          .arg(QString::number(std::numeric_limits<int>::min()),
+                               QString::number(std::numeric_limits<int>::max())));
   }
   return static_cast<int>(whole);
 }
 
-bool boolean(const Json* value, const QString& path) {
+bool boolean(const Json* value, const Place& place) {
   if (value == nullptr || !value->isBool()) {
-    wrongShape(path, QStringLiteral("true or false"));
+    wrongShape(place, QStringLiteral("true or false"));
   }
   return value->kind == Json::Kind::True;
 }
 
-double nonFinite(const Json& holder, const QString& path) {
+double nonFinite(const Json& holder, const Place& place) {
   const Json* spelledValue = find(holder, kDoubleKey);
-  const QString spelled = spelledValue->isString() ? textOf(spelledValue->text) : QString();
-  if (spelled == QLatin1String("nan")) return std::numeric_limits<double>::quiet_NaN();
-  if (spelled == QLatin1String("inf")) return std::numeric_limits<double>::infinity();
-  if (spelled == QLatin1String("-inf")) return -std::numeric_limits<double>::infinity();
-  wrongShape(member(path, kDoubleKey), QStringLiteral("\"nan\", \"inf\" or \"-inf\""));
+  const std::string spelled = spelledValue->isString() ? spelledValue->text : std::string();
+  if (spelled == "nan") return std::numeric_limits<double>::quiet_NaN();
+  if (spelled == "inf") return std::numeric_limits<double>::infinity();
+  if (spelled == "-inf") return -std::numeric_limits<double>::infinity();
+  wrongShape(place.member(kDoubleKey), QStringLiteral("\"nan\", \"inf\" or \"-inf\""));
 }
 
-PropertyValue propertyValue(const Json& value, const QString& path) {
+PropertyValue propertyValue(const Json& value, const Place& place) {
   if (value.isBool()) {
     return value.kind == Json::Kind::True;
   }
   if (value.isNumber()) {
-    return number(value, path);
+    return number(value, place);
   }
   if (value.isString()) {
-    return toEightBit(eightBitText(&value, path));
+    return eightBitOf(eightBitBytes(&value, place));
   }
-  if (value.isObject() && map(&value, path).children.size() == 1 &&
+  if (value.isObject() && map(&value, place).children.size() == 1 &&
       find(value, kDoubleKey) != nullptr) {
-    return nonFinite(value, path);
+    return nonFinite(value, place);
   }
-  wrongShape(path, QStringLiteral("true, false, a number, a text or {\"double\": \"nan\"}"));
+  wrongShape(place, QStringLiteral("true, false, a number, a text or {\"double\": \"nan\"}"));
 }
 
-std::vector<DataTypeInfo> readDataTypes(const Json* value, const QString& path) {
+std::vector<DataTypeInfo> readDataTypes(const Json* value, const Place& path) {
   std::vector<DataTypeInfo> result;
   std::set<QString> seen;
   const Json& entries = array(value, path);
   for (std::size_t index = 0; index < entries.children.size(); ++index) {
-    const QString place = element(path, index);
-    const Json& entry = object(&entries.children[index], place, {"name", "kind", "customOnly"});
+    const Place place = path.element(index);
+    const auto [nameValue, kind, customOnly] =
+        object(&entries.children[index], place, {"name", "kind", "customOnly"});
     DataTypeInfo info;
-    info.name = name(find(entry, "name"), member(place, "name"));
+    info.name = name(nameValue, place.member("name"));
     if (!seen.insert(info.name).second) {
-      wrongShape(member(place, "name"), QStringLiteral("a name no other data type has"));
+      wrongShape(place.member("name"), QStringLiteral("a name no other data type has"));
     }
-    info.kind = integer(find(entry, "kind"), member(place, "kind"));
-    if (const Json* customOnly = find(entry, "customOnly")) {
-      info.customOnly = boolean(customOnly, member(place, "customOnly"));
+    info.kind = integer(kind, place.member("kind"));
+    if (customOnly != nullptr) {
+      info.customOnly = boolean(customOnly, place.member("customOnly"));
     }
     result.push_back(info);
   }
   return result;
 }
 
-QMap<QString, QStringList> readEnumerations(const Json* value, const QString& path) {
+QMap<QString, QStringList> readEnumerations(const Json* value, const Place& path) {
   QMap<QString, QStringList> result;
   for (const Json& entry : optionalMap(value, path).children) {
-    const QString key = textOf(entry.key);
-    const QString place = keyed(path, key);
+    const Place place = path.keyed(entry.key);
     const Json& values = array(&entry, place);
     QStringList texts;
     for (std::size_t index = 0; index < values.children.size(); ++index) {
-      texts << text(&values.children[index], element(place, index));
+      texts << text(&values.children[index], place.element(index));
     }
-    result.insert(key, texts);
+    result.insert(textOf(entry.key), texts);
   }
   return result;
 }
 
-QStringList readGroups(const Json* value, const QString& path) {
-  QStringList result;
+// The texts that many variables name alike, data types and groups, each held
+// once as the first variable that named it spelt it.
+class Spellings {
+ public:
+  const QString& of(const std::string& utf8) {
+    const auto found = texts.find(utf8);
+    return found != texts.end() ? found->second : texts.emplace(utf8, textOf(utf8)).first->second;
+  }
+
+ private:
+  // Not a QHash: Qt's hash inserts are noexcept (see Reading).
+  std::unordered_map<std::string, QString> texts;
+};
+
+void readGroups(const Json* value, const Place& path, Spellings& spellings, QStringList& result) {
+  result.clear();
   if (value == nullptr) {
-    return result;
+    return;
   }
   const Json& entries = array(value, path);
   for (std::size_t index = 0; index < entries.children.size(); ++index) {
-    const QString group = name(&entries.children[index], element(path, index));
+    const Place place = path.element(index);
+    const QString& group = spellings.of(nameBytes(&entries.children[index], place));
     if (result.contains(group)) {
-      wrongShape(element(path, index), QStringLiteral("a group not named before"));
+      wrongShape(place, QStringLiteral("a group not named before"));
     }
     result << group;
   }
-  return result;
 }
 
-PropertyValues readProperties(const Json* value, const QString& path) {
-  PropertyValues result;
+// Into result, each of its nodes filled again while there is one: a plant's
+// variables hold much the same properties.
+void readProperties(const Json* value, const Place& path, PropertyValues& result) {
+  PropertyValues last;
+  last.swap(result);
   for (const Json& entry : optionalMap(value, path).children) {
-    const QString key = textOf(entry.key);
-    const QString place = keyed(path, key);
-    if (!fitsEightBit(key)) {
+    const Place place = path.keyed(entry.key);
+    if (!bytesFitEightBit(entry.key)) {
       wrongShape(place, QStringLiteral("a property name of Latin-1 characters only"));
     }
-    result[toEightBit(key)] = propertyValue(entry, place);
+    PropertyValue read = propertyValue(entry, place);
+    // The map named each key once, and each Latin-1 text has one 8-bit text.
+    if (last.empty()) {
+      result.emplace(eightBitOf(entry.key), std::move(read));
+      continue;
+    }
+    auto node = last.extract(last.begin());
+    eightBitInto(node.key(), entry.key);
+    node.mapped() = std::move(read);
+    result.insert(std::move(node));
   }
-  return result;
 }
 
 // The data type is checked once the file's data types are known, which may
 // stand after the variables.
-VariableRecord readVariable(const Json& value, const QString& place) {
-  const Json& entry = object(&value, place, {"name", "dataType", "groups", "properties"});
-  VariableRecord variable;
-  variable.name = name(find(entry, "name"), member(place, "name"));
-  variable.dataType = text(find(entry, "dataType"), member(place, "dataType"));
-  variable.groups = readGroups(find(entry, "groups"), member(place, "groups"));
-  variable.properties = readProperties(find(entry, "properties"), member(place, "properties"));
-  return variable;
+// Into variable, in the room it has: a sink that does not keep what it is
+// given leaves it to the next.
+// Its name and data type, which the checks of the whole file need.
+std::pair<const Json*, const Json*> readVariable(const Json& value, const Place& place,
+                                                 Spellings& spellings, VariableRecord& variable) {
+  const auto [nameValue, dataType, groups, properties] =
+      object(&value, place, {"name", "dataType", "groups", "properties"});
+  nameInto(variable.name, nameValue, place.member("name"));
+  variable.dataType = spellings.of(textBytes(dataType, place.member("dataType")));
+  readGroups(groups, place.member("groups"), spellings, variable.groups);
+  readProperties(properties, place.member("properties"), variable.properties);
+  return {nameValue, dataType};
 }
 
 // Reads each variable as it ends, and what stands around them at the end.
@@ -257,10 +352,11 @@ class Reading {
     if (!early || types == nullptr || enumerations == nullptr) {
       return;
     }
+    const Place top;
     VariablesReader::Header header;
     try {
-      header.dataTypes = readDataTypes(types, "dataTypes");
-      header.enumerations = readEnumerations(enumerations, "enumerations");
+      header.dataTypes = readDataTypes(types, top.member("dataTypes"));
+      header.enumerations = readEnumerations(enumerations, top.member("enumerations"));
     } catch (const ShapeError&) {
       return;
     }
@@ -268,32 +364,44 @@ class Reading {
   }
 
   void take(std::size_t index, const Json& node) {
-    const QString place = element("variables", index);
-    VariableRecord variable = readVariable(node, place);
-    shareNames(variable);
-    if (!names.insert(nameBytes(*find(node, "name"))).second) {
-      wrongShape(member(place, "name"), QStringLiteral("a name no other variable has"));
-    }
-    firstUse.emplace(variable.dataType, index);
+    const Place place = variables.element(index);
+    const auto [nameValue, dataType] = readVariable(node, place, spellings, variable);
+    const std::string_view name = nameBytes(*nameValue);
+    names.push_back(Named{std::hash<std::string_view>()(name), names.size(), name, index});
+    firstUse.try_emplace(dataType->text, index);
     ++count;
     sink(index, std::move(variable), node);
   }
 
-  VariablesReader::Header finish(const Json& root) const {
-    const Json& top = object(&root, QString(), {"dataTypes", "enumerations", "variables"});
+  // The top-level value that read makes, raising first a name that a
+  // variable before the place where it stopped named twice.
+  template <typename Read>
+  Json whole(const Read& read) {
+    try {
+      return read();
+    } catch (...) {
+      raiseNameTwice();
+      throw;
+    }
+  }
+
+  VariablesReader::Header finish(const Json& root) {
+    raiseNameTwice();
+    const auto [dataTypes, enumerations, streamed] =
+        object(&root, topLevel, {"dataTypes", "enumerations", "variables"});
     VariablesReader::Header header;
-    header.dataTypes = readDataTypes(find(top, "dataTypes"), "dataTypes");
-    header.enumerations = readEnumerations(find(top, "enumerations"), "enumerations");
-    array(find(top, "variables"), "variables");
+    header.dataTypes = readDataTypes(dataTypes, topLevel.member("dataTypes"));
+    header.enumerations = readEnumerations(enumerations, topLevel.member("enumerations"));
+    array(streamed, variables);
     const DataTypeTable table(header.dataTypes);
     std::size_t firstUnknown = count;
     for (const auto& [type, first] : firstUse) {
-      if (!table.handleOf(type)) {
+      if (!table.handleOf(textOf(type))) {
         firstUnknown = std::min(firstUnknown, first);
       }
     }
     if (firstUnknown < count) {
-      wrongShape(member(element("variables", firstUnknown), "dataType"),
+      wrongShape(variables.element(firstUnknown).member("dataType"),
                  QStringLiteral("the name of one of the dataTypes"));
     }
     header.variableCount = count;
@@ -301,17 +409,6 @@ class Reading {
   }
 
  private:
-  // The data type and groups as the first variable that named them spelt
-  // them: a plant's many variables name few of them, and hold each once.
-  void shareNames(VariableRecord& variable) {
-    variable.dataType = shared(variable.dataType);
-    for (QString& group : variable.groups) {
-      group = shared(group);
-    }
-  }
-
-  QString shared(const QString& text) { return *spellings.insert(text).first; }
-
   // The name's UTF-8 bytes: a view of the text where it stands there as it
   // reads (an escape is always longer than what it stands for), else a copy.
   // Names are Latin-1, so that two names are the same exactly when their
@@ -324,15 +421,69 @@ class Reading {
     return escapedNames.emplace_back(name.text);
   }
 
+  // A variable named as one before it, checked once, when the read ends or
+  // stops: a sort of the names by their hashes misses the cache far less
+  // than a hash set's insert of each of a plant's million, and it takes no
+  // room, which may have run out.
+  void raiseNameTwice() {
+    std::sort(names.begin(), names.end(),
+              [](const Named& one, const Named& other) { return one.hash < other.hash; });
+    const Named* first = nullptr;
+    for (auto run = names.begin(); run != names.end();) {
+      const auto end = std::find_if(run, names.end(),
+                                    [run](const Named& other) { return other.hash != run->hash; });
+      const Named* twice = firstNamedTwice(run, end);
+      if (twice != nullptr && (first == nullptr || twice->order < first->order)) {
+        first = twice;
+      }
+      run = end;
+    }
+    if (first != nullptr) {
+      wrongShape(variables.element(first->index).member("name"),
+                 QStringLiteral("a name no other variable has"));
+    }
+  }
+
+  struct Named {
+    std::size_t hash;
+    std::size_t order;  // read before the others of greater order
+    std::string_view name;
+    std::size_t index;
+  };
+  using NamedAt = std::vector<Named>::iterator;
+
+  // Among names of one hash: the first that one before it named as well;
+  // null when none did.
+  static const Named* firstNamedTwice(NamedAt begin, NamedAt end) {
+    if (end - begin < 2) {
+      return nullptr;
+    }
+    std::sort(begin, end, [](const Named& one, const Named& other) {
+      return std::tie(one.name, one.order) < std::tie(other.name, other.order);
+    });
+    const Named* first = nullptr;
+    for (auto at = begin + 1; at != end; ++at) {
+      if (at->name == (at - 1)->name && (first == nullptr || at->order < first->order)) {
+        first = &*at;
+      }
+    }
+    return first;
+  }
+
   const QByteArray& json;
   const VariablesReader::VariableSink& sink;
-  std::unordered_set<std::string_view> names;
+  const Place topLevel;
+  const Place variables = topLevel.member("variables");
+  // In the order read, until the check.
+  std::vector<Named> names;
   std::deque<std::string> escapedNames;
   // Standard containers, not Qt's: Qt's hash inserts are noexcept, so that
   // running out of memory in one would end the program rather than the read.
-  std::unordered_set<QString> spellings;
-  // Each data type named, with the first variable that named it.
-  std::unordered_map<QString, std::size_t> firstUse;
+  Spellings spellings;
+  // The last variable read, or what its sink left of it.
+  VariableRecord variable;
+  // Each data type named, as its UTF-8, with the first variable that named it.
+  std::unordered_map<std::string, std::size_t> firstUse;
   std::size_t count = 0;
 };
 
@@ -362,10 +513,12 @@ VariablesReader::Header VariablesReader::read(const QByteArray& json, const QStr
                                               const VariableSink& sink, const HeaderSink& early) {
   return withPlace(origin, [&] {
     Reading reading(json, sink);
-    const Json root = JsonReader::read(
-        json, "variables",
-        [&reading](std::size_t index, const Json& node) { reading.take(index, node); },
-        [&early](const Json& before) { Reading::tellEarly(before, early); });
+    const Json root = reading.whole([&] {
+      return JsonReader::read(
+          json, "variables",
+          [&reading](std::size_t index, const Json& node) { reading.take(index, node); },
+          [&early](const Json& before) { Reading::tellEarly(before, early); });
+    });
     return reading.finish(root);
   });
 }
@@ -390,7 +543,9 @@ VariableRecord VariablesReader::readOne(const QByteArray& element, const QString
                                         JsonNode* node) {
   return withPlace(origin, [&] {
     JsonNode read = JsonReader::read(element, nullptr, {});
-    VariableRecord variable = readVariable(read, {});
+    Spellings spellings;
+    VariableRecord variable;
+    readVariable(read, Place(), spellings, variable);
     if (node != nullptr) {
       *node = std::move(read);
     }
