@@ -287,7 +287,7 @@ class RunPages {
       sets.push_back(VariableRecords::toSet(record, services.types));
       if (byType.count(record.dataType) == 0) {
         byType.emplace(record.dataType,
-                      std::make_unique<zu::preview::PageSlot>(services, *sets.back()));
+                       std::make_unique<zu::preview::PageSlot>(services, *sets.back()));
       }
       slotOf.push_back(byType.at(record.dataType).get());
     }
