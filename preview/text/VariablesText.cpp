@@ -1,7 +1,6 @@
 #include "preview/text/VariablesText.h"
 
 #include <exception>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -108,8 +107,10 @@ void VariablesText::visit(const Visit& visit, std::size_t index, const VariableR
   const InHand hand{index, variable, node};
   inHand = &hand;
   // Out of hand however the visit ends.
-  const std::unique_ptr<const InHand*, void (*)(const InHand**)> release(
-      &inHand, [](const InHand** held) { *held = nullptr; });
+  struct Holding {
+    const InHand*& held;
+    ~Holding() { held = nullptr; }
+  } holding{inHand};
   try {
     visit.variable(index, variable);
   } catch (const std::bad_alloc&) {

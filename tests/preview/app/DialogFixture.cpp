@@ -15,11 +15,6 @@ namespace zu::testing {
 using preview::PageModule;
 using preview::PreviewDialog;
 
-const PageModule& module() {
-  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
-
 const PageModule& spinBoxModule() {
   static const PageModule loaded(QStringLiteral(LOGGING_SPINBOX_PAGE_MODULE_PATH));
   return loaded;

@@ -8,15 +8,13 @@
 
 #include "preview/app/PreviewDialog.h"
 #include "preview/module/PageModule.h"
+#include "tests/preview/support/TestSession.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 class QCheckBox;
 class QWidget;
 
 namespace zu::testing {
-
-// The Logging page module, loaded once for the whole test program.
-const preview::PageModule& module();
 
 // A page of other widget classes (a spin box and a line edit), loaded once.
 const preview::PageModule& spinBoxModule();

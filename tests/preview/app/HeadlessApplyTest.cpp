@@ -8,7 +8,6 @@
 #include <ostream>
 
 #include "preview/app/HeadlessApply.h"
-#include "preview/module/PageModule.h"
 #include "preview/module/PageSlot.h"
 #include "preview/services/VariableRecords.h"
 #include "preview/text/JsonReader.h"
@@ -19,7 +18,7 @@ namespace {
 
 using zu::preview::HeadlessApply;
 using zu::preview::JsonReader;
-using zu::preview::PageModule;
+using zu::testing::module;
 
 // Only the variables whose page writes something are pending, each as the
 // edits of its own text: the others' bytes are written as they stand, and the
@@ -35,9 +34,8 @@ TEST(HeadlessApplyTest, OnlyTheVariablesAPageChangesArePendingAndTheRestKeepThei
       {"name": "C", "dataType": "Float64", "groups": [ "Alarms" ]}
     ]
   })";
-  const PageModule module(QStringLiteral(LOGGING_MODULE_PATH));
   const HeadlessApply::Opened opened =
-      HeadlessApply::open(module, text, QStringLiteral("test"), {});
+      HeadlessApply::open(module(), text, QStringLiteral("test"), {});
   const QStringList& changes = opened.changes;
   const auto& session = opened.session;
 
@@ -51,15 +49,10 @@ TEST(HeadlessApplyTest, OnlyTheVariablesAPageChangesArePendingAndTheRestKeepThei
   EXPECT_TRUE(written.startsWith(text.left(text.indexOf(R"({"name": "A")"))));
 }
 
-const PageModule& loggingModule() {
-  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
-
 // Every variable saved as a new page of its own saves it, made and torn
 // down for it alone: what the run must write.
 QByteArray savedByNewPages(const QByteArray& text) {
-  const auto session = zu::testing::sessionOver(text, loggingModule());
+  const auto session = zu::testing::sessionOver(text, module());
   using zu::preview::VariableRecords;
   zu::preview::PageServices& services = session->services();
   for (int index = 0; index < session->count(); ++index) {
@@ -77,8 +70,7 @@ QByteArray savedByNewPages(const QByteArray& text) {
 // As the run saves them: one read of the text, the pages kept, each variable
 // saved as the read meets it.
 QByteArray savedByTheRun(const QByteArray& text) {
-  return HeadlessApply::open(loggingModule(), text, QStringLiteral("test"), {})
-      .session->textToWrite();
+  return HeadlessApply::open(module(), text, QStringLiteral("test"), {}).session->textToWrite();
 }
 
 // A plant's mix in every order that matters to a kept page: numeric, text
@@ -178,7 +170,7 @@ class FilePassesTest : public ::testing::TestWithParam<PassesCase> {};
 TEST_P(FilePassesTest, TheFileIsReadThroughOnceAndEachMadeTextOnce) {
   const QByteArray text = plantMix(GetParam().headerFirst);
   const std::size_t before = JsonReader::bytesRead();
-  const HeadlessApply::Opened opened = HeadlessApply::open(loggingModule(), text, "test", {});
+  const HeadlessApply::Opened opened = HeadlessApply::open(module(), text, "test", {});
   const std::size_t read = JsonReader::bytesRead() - before;
 
   const zu::preview::VariablesSession& session = *opened.session;

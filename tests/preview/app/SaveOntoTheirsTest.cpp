@@ -150,43 +150,46 @@ TEST_F(SaveOntoTheirsTest, ASettingBothChangedIsRefusedByName) {
   EXPECT_DOUBLE_EQ(deadbandBox(*dialog)->value(), 20.0) << "Reset shows their value";
 }
 
-// Their version holds the user's change to a variable no longer on show:
-// after the refusal it is not pending, and its rows leave the Changes list.
-TEST_F(SaveOntoTheirsTest, ARowTheirVersionHoldsLeavesTheChangesList) {
+struct RowCase {
+  const char* label;
+  // Their edit of the fixture's file: the text it replaces, and its own.
+  const char* was;
+  const char* now;
+  // Whether the user's change is still pending, and listed, after the refusal.
+  bool stays;
+};
+
+void PrintTo(const RowCase& row, std::ostream* out) { *out << row.label; }
+
+class ChangesRowTest : public SaveOntoTheirsTest, public ::testing::WithParamInterface<RowCase> {};
+
+// The user's change to a variable no longer on show, when their version
+// comes in: one their version already holds is no longer pending and its row
+// leaves the Changes list; one carried onto it stays listed, as it stands
+// against theirs.
+TEST_P(ChangesRowTest, TheRowFollowsWhatIsStillPendingAfterTheRefusal) {
   auto dialog = open();
   typeDeadband(*dialog, QStringLiteral("12.5"));
   dialog->selectVariable(1);
   settle();
   auto* changes = dialog->findChild<zu::preview::ChangesView*>();
   ASSERT_EQ(changes->userSection()->childCount(), 1);
-  ASSERT_TRUE(writeFile(file.path(),
-                        theirs(R"("Logging:Deadband": 0.05)", R"("Logging:Deadband": 0.125)")));
+  ASSERT_TRUE(writeFile(file.path(), theirs(GetParam().was, GetParam().now)));
 
   press(*dialog, QDialogButtonBox::Apply);
   EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
       << dialog->statusText().toStdString();
-  EXPECT_TRUE(dialog->pendingChanges().empty());
-  EXPECT_EQ(changes->userSection()->childCount(), 0);
+  EXPECT_EQ(dialog->pendingChanges().size(), GetParam().stays ? 1U : 0U);
+  EXPECT_EQ(changes->userSection()->childCount(), GetParam().stays ? 1 : 0);
 }
 
-// A change to a variable no longer on show, carried onto their version,
-// is still listed after the refusal, as it stands against theirs.
-TEST_F(SaveOntoTheirsTest, ARowOfACarriedChangeStaysInTheChangesList) {
-  auto dialog = open();
-  typeDeadband(*dialog, QStringLiteral("12.5"));
-  dialog->selectVariable(1);
-  settle();
-  auto* changes = dialog->findChild<zu::preview::ChangesView*>();
-  ASSERT_EQ(changes->userSection()->childCount(), 1);
-  ASSERT_TRUE(
-      writeFile(file.path(), theirs(R"("Logging:ValueRes": 0.1)", R"("Logging:ValueRes": 0.25)")));
-
-  press(*dialog, QDialogButtonBox::Apply);
-  EXPECT_TRUE(statusSays(*dialog, QStringLiteral("changed since the preview read it")))
-      << dialog->statusText().toStdString();
-  EXPECT_EQ(dialog->pendingChanges().size(), 1U);
-  EXPECT_EQ(changes->userSection()->childCount(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    TheirEdits, ChangesRowTest,
+    ::testing::Values(RowCase{"TheirVersionHoldsTheChange", R"("Logging:Deadband": 0.05)",
+                              R"("Logging:Deadband": 0.125)", false},
+                      RowCase{"ACarriedChange", R"("Logging:ValueRes": 0.1)",
+                              R"("Logging:ValueRes": 0.25)", true}),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.label); });
 
 // Their version lands just before the rename: the save is undone, and the
 // next one, as the status line promises, writes the user's change onto it.

@@ -12,47 +12,26 @@
 #include <ostream>
 
 #include "preview/disk/FileAccess.h"
-#include "preview/disk/FileState.h"
 #include "preview/disk/PreviewError.h"
-#include "preview/module/PageModule.h"
 #include "preview/session/VariablesSession.h"
-#include "preview/text/VariablesText.h"
+#include "tests/preview/support/TestSession.h"
 #include "tests/preview/support/VariablesFile.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
 using zu::preview::FileAccess;
-using zu::preview::FileState;
-using zu::preview::PageModule;
 using zu::preview::PreviewError;
 using zu::preview::VariableRecord;
 using zu::preview::VariablesSession;
-using zu::preview::VariablesText;
 using zu::testing::editedDocument;
+using zu::testing::module;
+using zu::testing::sessionOn;
 using zu::testing::statusOf;
 using zu::testing::VariablesDocument;
 using zu::testing::VariablesFile;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
-
-const PageModule& module() {
-  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
-
-// A session over the variables file at path as a run reads it, saving to
-// output.
-std::unique_ptr<VariablesSession> sessionOver(const QString& path, const QString& output) {
-  FileState read;
-  QByteArray bytes = FileAccess::readRegular(path, FileAccess::kSizeLimit, &read);
-  return std::make_unique<VariablesSession>(module(), VariablesText(std::move(bytes), path),
-                                            VariablesSession::Settings{output, false, path, read});
-}
-
-std::unique_ptr<VariablesSession> sessionOver(const QString& path) {
-  return sessionOver(path, path);
-}
 
 QByteArray bytesOf(const QString& path) {
   QFile file(path);
@@ -84,7 +63,7 @@ VariableRecord changedLevel(const VariablesSession& session) {
 TEST(SessionSaveTest, EveryVariablePutInTurnWritesWhatTheDocumentWrites) {
   VariablesFixture file;
   const VariablesDocument meant = editedDocument(file);
-  const auto session = sessionOver(file.path());
+  const auto session = sessionOn(file.path(), module());
   for (int index = 0; index < session->count(); ++index) {
     session->put(index, meant.variables[static_cast<std::size_t>(index)]);
   }
@@ -101,7 +80,7 @@ TEST(SessionSaveTest, VariablePutBackAsReadLeavesTheFileAlone) {
   VariablesFixture file;
   setADayBack(file.path());
   const struct stat before = statusOf(file.path());
-  const auto session = sessionOver(file.path());
+  const auto session = sessionOn(file.path(), module());
   session->put(0, changedLevel(*session));
   ASSERT_TRUE(session->isPending(0));
   ASSERT_NE(session->textToWrite(), file.original());
@@ -122,7 +101,7 @@ TEST(SessionSaveTest, FileItselfThroughALinkIsSavedInPlace) {
   ASSERT_TRUE(QFile::link(file.path(), link));
   setADayBack(file.path());
   const struct stat before = statusOf(file.path());
-  const auto session = sessionOver(file.path(), link);
+  const auto session = sessionOn(file.path(), module(), false, link);
   EXPECT_TRUE(session->savesInPlace());
 
   EXPECT_EQ(session->save(), VariablesSession::Saved::ToFile);
@@ -159,7 +138,7 @@ TEST_P(HeldSettingsTest, WrittenUnlessTheOutputHoldsTheSettingsAlready) {
   ASSERT_TRUE(writeFile(output, held));
   setADayBack(output);
   const struct stat before = statusOf(output);
-  const auto session = sessionOver(file.path(), output);
+  const auto session = sessionOn(file.path(), module(), false, output);
   ASSERT_FALSE(session->savesInPlace());
   session->put(0, changedLevel(*session));
   ASSERT_EQ(session->textToWrite(), made);
@@ -206,7 +185,7 @@ class CheckBeforeCommitTest : public ::testing::TestWithParam<UnwritableCase> {}
 
 TEST_P(CheckBeforeCommitTest, RefusedWithExitOneAndTheFileAndTheChangesKept) {
   VariablesFixture file;
-  const auto session = sessionOver(file.path());
+  const auto session = sessionOn(file.path(), module());
   VariableRecord unwritable = session->storedVariable(1);
   GetParam().change(unwritable);
   session->put(0, changedLevel(*session));
@@ -267,7 +246,7 @@ TEST_P(GrowthTest, TextThePreviewCouldNotReadBackIsNeverWritten) {
   ASSERT_TRUE(writeFile(path, variables + QByteArray(padding, ' ')));
   // Two texts of the limit's size at most at any time: the session's, and the
   // one its save makes or the file's and the one it is compared with.
-  auto session = sessionOver(path);
+  auto session = sessionOn(path, module());
   VariableRecord level = session->storedVariable(0);
   level.properties["Logging:ValueRes"] = 0.125;
   session->put(0, level);

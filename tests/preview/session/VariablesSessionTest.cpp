@@ -12,26 +12,20 @@
 #include <vector>
 
 #include "preview/disk/PreviewError.h"
-#include "preview/module/PageModule.h"
 #include "preview/session/VariablesSession.h"
 #include "tests/preview/support/TestSession.h"
 #include "tests/preview/support/VariablesFixture.h"
 
 namespace {
 
-using zu::preview::PageModule;
 using zu::preview::PreviewError;
 using zu::preview::VariableRecord;
 using zu::preview::VariablesSession;
+using zu::testing::module;
 using zu::testing::sessionOn;
 using zu::testing::sessionOver;
 using zu::testing::VariablesFixture;
 using zu::testing::writeFile;
-
-const PageModule& module() {
-  static const PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
-  return loaded;
-}
 
 class VariablesSessionTest : public ::testing::Test {
  protected:

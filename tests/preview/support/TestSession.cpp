@@ -11,6 +11,11 @@ using preview::FileState;
 using preview::VariablesSession;
 using preview::VariablesText;
 
+const preview::PageModule& module() {
+  static const preview::PageModule loaded(QStringLiteral(LOGGING_MODULE_PATH));
+  return loaded;
+}
+
 std::unique_ptr<VariablesSession> sessionOn(const QString& path, const preview::PageModule& module,
                                             bool managerTool, const QString& output) {
   FileState read;

@@ -10,6 +10,9 @@
 
 namespace zu::testing {
 
+// The Logging page module, loaded once for the whole test program.
+const preview::PageModule& module();
+
 // A session over the variables file at path, read as the program reads it,
 // saving to output (by default the file itself).
 std::unique_ptr<preview::VariablesSession> sessionOn(const QString& path,
